@@ -1,0 +1,64 @@
+#include "CharacterText.h"
+
+#include <cstdlib>
+#include <cwchar>
+
+namespace {
+
+// Steps through text one character at a time, calling visit(byteOffset,
+// isTarget) for each; stops when visit returns false.
+template <typename Visit>
+void ForEachCharacter(std::string_view text, char target, Visit visit) {
+  const wchar_t wideTarget = static_cast<wchar_t>(std::btowc(static_cast<unsigned char>(target)));
+  std::mbstate_t state{};
+  std::size_t offset = 0;
+  while (offset < text.size()) {
+    wchar_t wide = 0;
+    std::size_t length = std::mbrtowc(&wide, text.data() + offset, text.size() - offset, &state);
+    bool isTarget = false;
+    if (length == static_cast<std::size_t>(-1) || length == static_cast<std::size_t>(-2)) {
+      length = 1;  // an invalid or cut-off sequence: each byte is one character
+      state = std::mbstate_t{};
+    } else if (length == 0) {
+      length = 1;  // a NUL byte
+    } else {
+      isTarget = wide == wideTarget;
+    }
+    if (!visit(offset, isTarget)) return;
+    offset += length;
+  }
+}
+
+bool BytesAreCharacters() { return MB_CUR_MAX == 1; }
+
+}  // namespace
+
+long long CharacterPosition(std::string_view text, char target) {
+  if (BytesAreCharacters()) {
+    std::size_t found = text.find(target);
+    return found == std::string_view::npos ? 0 : static_cast<long long>(found) + 1;
+  }
+  long long position = 0, count = 0;
+  ForEachCharacter(text, target, [&](std::size_t, bool isTarget) {
+    ++count;
+    if (isTarget) position = count;
+    return !isTarget;
+  });
+  return position;
+}
+
+std::string_view CharactersFrom(std::string_view text, long long position) {
+  if (position < 2) return text;
+  if (BytesAreCharacters())
+    return static_cast<unsigned long long>(position - 1) < text.size() ? text.substr(position - 1) : std::string_view();
+  long long count = 0;
+  std::size_t start = text.size();
+  ForEachCharacter(text, '\0', [&](std::size_t offset, bool) {
+    if (++count == position) {
+      start = offset;
+      return false;
+    }
+    return true;
+  });
+  return text.substr(start);
+}

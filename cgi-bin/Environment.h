@@ -1,0 +1,22 @@
+// The process environment, read by name and by position.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// The value of the named variable; empty text when it is not set.
+std::string EnvironmentVariable(const char *name);
+
+// The environment's entries in its own order, each NAME=value, read by
+// position in constant time.
+class EnvironmentEntries {
+ public:
+  EnvironmentEntries();
+  // Entry number position, counting from 1; empty text past the last.
+  std::string_view At(long long position) const;
+
+ private:
+  char **entries_;
+  std::size_t count_;
+};

@@ -1,0 +1,28 @@
+#include "QueryArguments.h"
+
+#include <string>
+
+#include "CGIVariables.h"
+#include "Environment.h"
+#include "HtmlText.h"
+#include "support/Quenmark.h"
+
+void WriteQueryStringLine() {
+  std::string line = "<hr>The CGI QUERY_STRING was [";
+  AppendHtml(line, EnvironmentVariable(cgi::kQueryString));
+  line += "]<br>";
+  quenmark::WriteLn(line);
+}
+
+void WriteEntryCountLine(int16_t argCount) {
+  quenmark::WriteLn("The query string had " + std::to_string(argCount) + " entries<p>");
+}
+
+void WriteArgumentLine(int16_t index, const ArgumentList &argList) {
+  std::string line = "CGI Arg(" + std::to_string(index) + ")=[";
+  AppendHtml(line, argList.ElementText(index));
+  line += "]<br>";
+  quenmark::WriteLn(line);
+}
+
+void WriteClosingRuleLine() { quenmark::WriteLn("<hr>"); }

@@ -1,0 +1,81 @@
+#include "support/Quenmark.h"
+
+#include "Failure.h"
+#include "dynamic_library/dynamic_library.h"
+#include "support/QuenmarkEntries.h"
+
+namespace quenmark {
+namespace {
+
+void *library = nullptr;
+
+// The library is looked for by its bare name, so the loader's usual search
+// applies: LD_LIBRARY_PATH, then the program's RUNPATH ($ORIGIN, its own
+// folder), then the system's folders. A failed load is tried again at the
+// next call.
+void *BindEntry(const char *name) {
+  std::string reason;
+  if (library == nullptr) {
+    library = platform::LoadDynamicLibrary(kLibraryName, reason);
+    if (library == nullptr) throw Failure(kErrorLoadingLibrary, "Error in loading DLL: " + reason);
+  }
+  void *entry = platform::FindLibraryEntry(library, name, reason);
+  if (entry == nullptr)
+    throw Failure(kEntryPointNotFound, std::string("Can't find DLL entry point ") + name + " in " + kLibraryName);
+  return entry;
+}
+
+// One entry: bound at its first call, then kept. constinit: no initialiser
+// runs at start.
+template <typename Signature>
+class Entry {
+ public:
+  constexpr explicit Entry(const char *name) : name_(name) {}
+  Signature *operator()() {
+    if (function_ == nullptr) function_ = reinterpret_cast<Signature *>(BindEntry(name_));
+    return function_;
+  }
+
+ private:
+  const char *name_;
+  Signature *function_ = nullptr;
+};
+
+constinit Entry<LibVersionEntry> libVersion("LibVersion");
+constinit Entry<OpenConsoleEntry> openConsole("OpenConsole");
+constinit Entry<InNativeConsoleEntry> inNativeConsole("InNativeConsole");
+constinit Entry<CloseConsoleEntry> closeConsole("CloseConsole");
+constinit Entry<WriteLnEntry> writeLn("WriteLn");
+constinit Entry<ReadLnEntry> readLn("ReadLn");
+constinit Entry<URLDecodeEntry> urlDecode("URLDecode");
+constinit Entry<PHPDateNowEntry> phpDateNow("PHPDateNow");
+constinit Entry<GetCGIArgsEntry> getCGIArgs("GetCGIArgs");
+constinit Entry<ConsoleOpenEntry> consoleOpen("ConsoleOpen");
+constinit Entry<ConsoleTitleEntry> consoleTitle("ConsoleTitle");
+constinit Entry<PauseEntry> pause("Pause");
+constinit Entry<HideConsoleEntry> hideConsole("HideConsole");
+constinit Entry<ShowConsoleEntry> showConsole("ShowConsole");
+constinit Entry<ClsEntry> cls("Cls");
+constinit Entry<URLEncodeEntry> urlEncode("URLEncode");
+
+}  // namespace
+
+int32_t LibVersion() { return libVersion()(); }
+int32_t OpenConsole() { return openConsole()(); }
+int16_t InNativeConsole() { return inNativeConsole()(); }
+void CloseConsole() { closeConsole()(); }
+void WriteLn(const std::string &text) { writeLn()(text.c_str()); }
+LibString ReadLn(int32_t count) { return LibString(readLn()(count)); }
+LibString URLDecode(const std::string &text) { return LibString(urlDecode()(text.c_str())); }
+LibString PHPDateNow(const char *format) { return LibString(phpDateNow()(format)); }
+int16_t GetCGIArgs(const std::string &query, ArgumentList &list) { return getCGIArgs()(query.c_str(), list.Raw()); }
+
+int32_t ConsoleOpen() { return consoleOpen()(); }
+void ConsoleTitle(const std::string &title) { consoleTitle()(title.c_str()); }
+void Pause() { pause()(); }
+void HideConsole() { hideConsole()(); }
+void ShowConsole() { showConsole()(); }
+void Cls() { cls()(); }
+LibString URLEncode(const std::string &text) { return LibString(urlEncode()(text.c_str())); }
+
+}  // namespace quenmark

@@ -1,0 +1,37 @@
+// The support library's functions as the program calls them. Each is bound
+// by name in libquenmark.so at its first call and kept for later calls;
+// nothing is bound at start. A missing library raises failure 48 and a
+// missing entry failure 453 in the caller.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "support/ArgumentList.h"
+#include "support/LibString.h"
+
+namespace quenmark {
+
+inline constexpr const char kLibraryName[] = "libquenmark.so";
+
+int32_t LibVersion();
+int32_t OpenConsole();
+int16_t InNativeConsole();
+void CloseConsole();
+void WriteLn(const std::string &text);
+LibString ReadLn(int32_t count);
+LibString URLDecode(const std::string &text);
+// A null format asks for the library's default.
+LibString PHPDateNow(const char *format);
+int16_t GetCGIArgs(const std::string &query, ArgumentList &list);
+
+// Declared for completeness; the program never calls these.
+int32_t ConsoleOpen();
+void ConsoleTitle(const std::string &title);
+void Pause();
+void HideConsole();
+void ShowConsole();
+void Cls();
+LibString URLEncode(const std::string &text);
+
+}  // namespace quenmark

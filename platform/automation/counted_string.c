@@ -1,0 +1,43 @@
+#include "automation/counted_string.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+/* Layout: [uint32_t length][length bytes][NUL]; the string points at the bytes. */
+enum { HEADER_SIZE = sizeof(uint32_t) };
+
+static char *BlockOf(CountedString text) { return text - HEADER_SIZE; }
+
+CountedString CountedStringAlloc(const char *bytes, uint32_t length) {
+  CountedString text = CountedStringResize(NULL, length);
+  if (text == NULL) return NULL;
+  if (bytes != NULL)
+    memcpy(text, bytes, length);
+  else
+    memset(text, 0, length);
+  return text;
+}
+
+CountedString CountedStringResize(CountedString text, uint32_t length) {
+  size_t size = (size_t)HEADER_SIZE + length + 1;
+  char *block = realloc(text != NULL ? BlockOf(text) : NULL, size);
+  if (block == NULL) {
+    /* Shrinking can always be done in place. */
+    if (text == NULL || length > CountedStringLength(text)) return NULL;
+    block = BlockOf(text);
+  }
+  memcpy(block, &length, HEADER_SIZE);
+  block[HEADER_SIZE + (size_t)length] = '\0';
+  return block + HEADER_SIZE;
+}
+
+uint32_t CountedStringLength(const char *text) {
+  if (text == NULL) return 0;
+  uint32_t length;
+  memcpy(&length, text - HEADER_SIZE, HEADER_SIZE);
+  return length;
+}
+
+void CountedStringFree(CountedString text) {
+  if (text != NULL) free(BlockOf(text));
+}

@@ -1,0 +1,26 @@
+#include "dynamic_library/dynamic_library.h"
+
+#include <dlfcn.h>
+
+namespace platform {
+
+static void TakeLoaderError(std::string &error) {
+  const char *reason = dlerror();
+  error = reason != nullptr ? reason : "unknown reason";
+}
+
+void *LoadDynamicLibrary(const char *name, std::string &error) {
+  // Lazy binding: entries the program never calls cost nothing.
+  void *library = dlopen(name, RTLD_LAZY | RTLD_LOCAL);
+  if (library == nullptr) TakeLoaderError(error);
+  return library;
+}
+
+void *FindLibraryEntry(void *library, const char *name, std::string &error) {
+  dlerror();
+  void *entry = dlsym(library, name);
+  if (entry == nullptr) TakeLoaderError(error);
+  return entry;
+}
+
+}  // namespace platform

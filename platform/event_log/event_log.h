@@ -1,0 +1,17 @@
+// The application log. Entries go to the system log through syslog(3) under
+// the given source name, with the process id, facility user; each entry is
+// also copied to standard error, where web servers keep a CGI program's
+// diagnostics.
+#pragma once
+
+#include <string_view>
+
+namespace platform {
+
+enum class EventType { Information, Error };
+
+// Writes one entry. The text is passed as data, never as a format. The log is
+// opened at the first entry, so a run that logs nothing never touches it.
+void WriteEventLogEntry(const char *source, std::string_view text, EventType type);
+
+}  // namespace platform

@@ -1,0 +1,99 @@
+#include "console.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+#include "quenmark.h"
+
+namespace quenmark {
+namespace {
+
+// Zero-initialised, so loading the library runs no initialiser.
+constexpr std::size_t kBufferSize = 64 * 1024;
+char buffer[kBufferSize];
+std::size_t buffered = 0;
+bool flushAtExitRegistered = false;
+bool outputLost = false;
+unsigned long long bytesLost = 0;
+
+// Writes all of bytes to standard output. Once the reader has gone (EPIPE or
+// any other write error), everything after is dropped and counted.
+void WriteOut(const char *bytes, std::size_t length) {
+  while (length > 0 && !outputLost) {
+    ssize_t written = write(STDOUT_FILENO, bytes, length);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      outputLost = true;
+      break;
+    }
+    bytes += written;
+    length -= static_cast<std::size_t>(written);
+  }
+  bytesLost += length;
+}
+
+// Tells the admin, once, through standard error (the web server's error log),
+// that part of the page never reached the client.
+void ReportLostOutput() {
+  static bool reported = false;
+  if (!outputLost || reported) return;
+  reported = true;
+  char line[128];
+  int length = snprintf(line, sizeof line,
+                        "quenmark: standard output closed by its reader; %llu bytes not delivered\n",
+                        bytesLost);
+  if (length > 0 && write(STDERR_FILENO, line, static_cast<std::size_t>(length)) < 0) {
+    // Nowhere left to report to.
+  }
+}
+
+void FlushAtExit() {
+  FlushOutput();
+  ReportLostOutput();
+}
+
+}  // namespace
+
+void AppendOutput(const char *bytes, std::size_t length) {
+  if (buffered + length > kBufferSize) {
+    FlushOutput();
+    if (length > kBufferSize) {  // too big to buffer: straight out
+      WriteOut(bytes, length);
+      return;
+    }
+  }
+  memcpy(buffer + buffered, bytes, length);
+  buffered += length;
+}
+
+void FlushOutput() {
+  WriteOut(buffer, buffered);
+  buffered = 0;
+}
+
+}  // namespace quenmark
+
+int32_t OpenConsole(void) {
+  if (fcntl(STDOUT_FILENO, F_GETFL) == -1) return -1;
+  // A client that hangs up must not kill the run: writes then fail with EPIPE.
+  signal(SIGPIPE, SIG_IGN);
+  // Output still buffered when the process ends (the caller may never get to
+  // CloseConsole) is written then.
+  if (!quenmark::flushAtExitRegistered) quenmark::flushAtExitRegistered = atexit(quenmark::FlushAtExit) == 0;
+  return 0;
+}
+
+void CloseConsole(void) {
+  quenmark::FlushOutput();
+  quenmark::ReportLostOutput();
+}
+
+void WriteLn(const char *text) {
+  if (text != nullptr) quenmark::AppendOutput(text, strlen(text));
+  quenmark::AppendOutput("\n", 1);
+}

@@ -1,0 +1,193 @@
+#include "php_date.h"
+
+#include <stdlib.h>
+#include <sys/time.h>
+
+#include <new>
+
+#include "counted_result.h"
+#include "quenmark.h"
+
+namespace quenmark {
+namespace {
+
+constexpr const char *kDayNames[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                     "Thursday", "Friday", "Saturday"};
+constexpr const char *kMonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
+                                       "July",    "August",   "September", "October", "November", "December"};
+
+bool IsLeapYear(long year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int DaysInMonth(long year, int month0) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month0 == 1 && IsLeapYear(year) ? 29 : kDays[month0];
+}
+
+// Weekday (0 = Sunday) of 31 December of year, by Gauss's rule.
+int WeekdayOfDecember31(long year) {
+  long p = (year + year / 4 - year / 100 + year / 400) % 7;
+  return static_cast<int>(p < 0 ? p + 7 : p);
+}
+
+int IsoWeeksInYear(long year) {
+  return WeekdayOfDecember31(year) == 4 || WeekdayOfDecember31(year - 1) == 3 ? 53 : 52;
+}
+
+// ISO-8601 week number and the year it belongs to.
+void IsoWeek(const std::tm &t, int &week, long &year) {
+  year = t.tm_year + 1900L;
+  int isoWeekday = (t.tm_wday + 6) % 7 + 1;  // Monday 1 .. Sunday 7
+  week = (t.tm_yday + 1 - isoWeekday + 10) / 7;
+  if (week < 1) {
+    --year;
+    week = IsoWeeksInYear(year);
+  } else if (week > IsoWeeksInYear(year)) {
+    ++year;
+    week = 1;
+  }
+}
+
+void AppendNumber(std::string &out, long value, int width) {
+  char digits[24];
+  bool negative = value < 0;
+  unsigned long magnitude = negative ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude > 0);
+  if (negative) out += '-';
+  for (int pad = n; pad < width; ++pad) out += '0';
+  while (n > 0) out += digits[--n];
+}
+
+// +0200 or, with a colon, +02:00.
+void AppendOffset(std::string &out, long seconds, bool colon) {
+  out += seconds < 0 ? '-' : '+';
+  long magnitude = seconds < 0 ? -seconds : seconds;
+  AppendNumber(out, magnitude / 3600, 2);
+  if (colon) out += ':';
+  AppendNumber(out, magnitude / 60 % 60, 2);
+}
+
+const char *EnglishSuffix(int day) {
+  if (day % 100 >= 11 && day % 100 <= 13) return "th";
+  switch (day % 10) {
+    case 1: return "st";
+    case 2: return "nd";
+    case 3: return "rd";
+    default: return "th";
+  }
+}
+
+int Hour12(int hour) { return hour % 12 == 0 ? 12 : hour % 12; }
+
+void AppendLetter(std::string &out, char letter, const DateParts &when) {
+  const std::tm &t = when.local;
+  const long year = t.tm_year + 1900L;
+  switch (letter) {
+    case 'd': AppendNumber(out, t.tm_mday, 2); break;
+    case 'D': out.append(kDayNames[t.tm_wday], 3); break;
+    case 'j': AppendNumber(out, t.tm_mday, 1); break;
+    case 'l': out += kDayNames[t.tm_wday]; break;
+    case 'N': AppendNumber(out, (t.tm_wday + 6) % 7 + 1, 1); break;
+    case 'S': out += EnglishSuffix(t.tm_mday); break;
+    case 'w': AppendNumber(out, t.tm_wday, 1); break;
+    case 'z': AppendNumber(out, t.tm_yday, 1); break;
+    case 'W': {
+      int week;
+      long isoYear;
+      IsoWeek(t, week, isoYear);
+      AppendNumber(out, week, 2);
+      break;
+    }
+    case 'o': {
+      int week;
+      long isoYear;
+      IsoWeek(t, week, isoYear);
+      AppendNumber(out, isoYear, 1);
+      break;
+    }
+    case 'F': out += kMonthNames[t.tm_mon]; break;
+    case 'm': AppendNumber(out, t.tm_mon + 1, 2); break;
+    case 'M': out.append(kMonthNames[t.tm_mon], 3); break;
+    case 'n': AppendNumber(out, t.tm_mon + 1, 1); break;
+    case 't': AppendNumber(out, DaysInMonth(year, t.tm_mon), 1); break;
+    case 'L': out += IsLeapYear(year) ? '1' : '0'; break;
+    case 'Y': AppendNumber(out, year, 4); break;
+    case 'y': AppendNumber(out, ((year % 100) + 100) % 100, 2); break;
+    case 'a': out += t.tm_hour < 12 ? "am" : "pm"; break;
+    case 'A': out += t.tm_hour < 12 ? "AM" : "PM"; break;
+    case 'B': {  // Swatch Internet time: thousandths of a day in UTC+1
+      long long secondOfDay = ((static_cast<long long>(when.epoch) + 3600) % 86400 + 86400) % 86400;
+      AppendNumber(out, static_cast<long>(secondOfDay * 10 / 864), 3);
+      break;
+    }
+    case 'g': AppendNumber(out, Hour12(t.tm_hour), 1); break;
+    case 'G': AppendNumber(out, t.tm_hour, 1); break;
+    case 'h': AppendNumber(out, Hour12(t.tm_hour), 2); break;
+    case 'H': AppendNumber(out, t.tm_hour, 2); break;
+    case 'i': AppendNumber(out, t.tm_min, 2); break;
+    case 's': AppendNumber(out, t.tm_sec, 2); break;
+    case 'u': AppendNumber(out, when.microseconds, 6); break;
+    case 'v': AppendNumber(out, when.microseconds / 1000, 3); break;
+    case 'e': out += when.zoneName; break;
+    case 'I': out += t.tm_isdst > 0 ? '1' : '0'; break;
+    case 'O': AppendOffset(out, t.tm_gmtoff, false); break;
+    case 'P': AppendOffset(out, t.tm_gmtoff, true); break;
+    case 'p':
+      if (t.tm_gmtoff == 0)
+        out += 'Z';
+      else
+        AppendOffset(out, t.tm_gmtoff, true);
+      break;
+    case 'T': out += t.tm_zone != nullptr ? t.tm_zone : ""; break;
+    case 'Z': AppendNumber(out, t.tm_gmtoff, 1); break;
+    case 'c': out += FormatPHPDate("Y-m-d\\TH:i:sP", when); break;
+    case 'r': out += FormatPHPDate("D, d M Y H:i:s O", when); break;
+    case 'U': AppendNumber(out, static_cast<long>(when.epoch), 1); break;
+    default: out += letter; break;
+  }
+}
+
+}  // namespace
+
+DateParts LocalDateParts(std::time_t epoch, long microseconds) {
+  DateParts when;
+  when.epoch = epoch;
+  when.microseconds = microseconds;
+  localtime_r(&epoch, &when.local);
+  const char *tz = getenv("TZ");
+  if (tz != nullptr && *tz == ':') ++tz;
+  if (tz != nullptr && *tz != '\0')
+    when.zoneName = tz;
+  else if (when.local.tm_zone != nullptr)
+    when.zoneName = when.local.tm_zone;
+  return when;
+}
+
+std::string FormatPHPDate(std::string_view format, const DateParts &when) {
+  std::string out;
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    if (format[i] == '\\') {
+      if (++i < format.size()) out += format[i];
+    } else {
+      AppendLetter(out, format[i], when);
+    }
+  }
+  return out;
+}
+
+}  // namespace quenmark
+
+CountedString PHPDateNow(const char *format) {
+  try {
+    timeval now{};
+    gettimeofday(&now, nullptr);
+    const quenmark::DateParts when = quenmark::LocalDateParts(now.tv_sec, now.tv_usec);
+    return quenmark::ToCountedString(
+        quenmark::FormatPHPDate(format != nullptr ? format : QUENMARK_DEFAULT_DATE_FORMAT, when));
+  } catch (const std::bad_alloc &) {
+    return nullptr;
+  }
+}

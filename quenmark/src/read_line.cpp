@@ -1,0 +1,38 @@
+#include <errno.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "quenmark.h"
+
+// The request body can claim any length up to 2 GiB while sending a few
+// bytes, so the result grows with what actually arrives instead of being
+// reserved up front.
+CountedString ReadLn(int32_t count) {
+  if (count < 1) return nullptr;
+  const uint32_t wanted = static_cast<uint32_t>(count);
+  uint32_t capacity = std::min<uint32_t>(wanted, 64 * 1024);
+  CountedString text = CountedStringResize(nullptr, capacity);
+  if (text == nullptr) return nullptr;
+  uint32_t got = 0;
+  while (got < wanted) {
+    if (got == capacity) {
+      uint32_t larger = capacity > wanted / 2 ? wanted : capacity * 2;
+      CountedString grown = CountedStringResize(text, larger);
+      if (grown == nullptr) break;  // out of memory: hand back what was read
+      text = grown;
+      capacity = larger;
+    }
+    ssize_t n = read(STDIN_FILENO, text + got, capacity - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;  // end of input, or no input at all
+    got += static_cast<uint32_t>(n);
+  }
+  if (got == 0) {
+    CountedStringFree(text);
+    return nullptr;
+  }
+  if (got == capacity) return text;
+  CountedString fitted = CountedStringResize(text, got);
+  return fitted != nullptr ? fitted : text;
+}
