@@ -12,3 +12,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   apt-get update -q
   apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
+
+# The web server for the demo and the web tests, and for the tests the
+# browser and its driver (--no-browser leaves those out).
+"$(dirname "$0")/install-web-deps.sh" "$@"

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Installs what the demo and the web tests need, when it is missing: lighttpd
+# always; with the browser (the default) also Node.js with npm, Debian's
+# chromium and the test driver playwright-core (npm ci in tests/web).
+# --no-browser leaves the browser parts out (the demo needs only lighttpd).
+# Safe to run again: it does nothing once all are there.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+
+browser=1
+for arg in "$@"; do
+  case "$arg" in
+    --no-browser) browser=0 ;;
+  esac
+done
+
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
+
+missing=()
+installed lighttpd || missing+=(lighttpd)
+if [ "$browser" = 1 ]; then
+  installed chromium || missing+=(chromium)
+  # Node may come from elsewhere than Debian (its npm then comes with it).
+  command -v node >/dev/null || missing+=(nodejs)
+  command -v npm >/dev/null || missing+=(npm)
+  # Some font, so the screenshots show text.
+  fc-list 2>/dev/null | grep -q . || missing+=(fonts-dejavu-core)
+fi
+if [ ${#missing[@]} -gt 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -q
+  apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+if [ "$browser" = 1 ]; then
+  # npm ci again only when the lock file changed since the last install.
+  web="$root/tests/web"
+  if [ ! -f "$web/node_modules/.package-lock.json" ] ||
+     [ "$web/package-lock.json" -nt "$web/node_modules/.package-lock.json" ]; then
+    (cd "$web" && npm ci --no-audit --no-fund)
+  fi
+fi
