@@ -1,0 +1,58 @@
+// The environment listing: every entry in the environment's own order, then
+// a line with "<br>" alone, then the page end.
+#include <gtest/gtest.h>
+
+#include "ExpectedPage.h"
+#include "ProgramRun.h"
+
+namespace {
+
+using namespace expected;
+using test::LogLine;
+
+TEST(EnvironmentListing, ThreeVariablesGiveFourLines) {
+  test::Request request;
+  request.environment = {"CONTENT_LENGTH=6", "B=2", "A=1"};
+  request.body = "item=v";
+  const test::Response response = test::Run(request);
+  EXPECT_EQ(test::WithoutDate(response.page),
+            Start() + LengthAndCommandLine("6") + InputLines("v", "v") + EnvironmentHeading() +
+                "CONTENT_LENGTH=6<br>\nB=2<br>\nA=1<br>\n<br>\n" + PageEnd());
+  EXPECT_EQ(response.log, "");
+}
+
+// Past position 32767 the 16-bit position counter overflows: with 32766
+// variables the empty entry's line is still written, then the page ends.
+TEST(EnvironmentListing, CounterOverflowEndsTheListing) {
+  for (std::size_t count : {32765u, 32766u}) {
+    test::Request request;
+    request.environment = {"CONTENT_LENGTH=6"};
+    for (std::size_t i = 1; i < count; ++i) request.environment.push_back("V" + std::to_string(i) + "=x");
+    request.body = "item=v";
+    const test::Response response = test::Run(request);
+    EXPECT_EQ(test::WithoutDate(response.page), Start() + LengthAndCommandLine("6") + InputLines("v", "v") +
+                                                    EnvironmentAndEnd(request.environment))
+        << count << " variables";
+    EXPECT_EQ(response.log, count == 32766 ? LogLine(TrapEntry(6, "Overflow", 80)) : "") << count << " variables";
+  }
+}
+
+TEST(EnvironmentListing, LargeEnvironmentIsListedWhole) {
+  test::Request request;
+  request.environment = {"CONTENT_LENGTH=6", "BIG=" + std::string(100 * 1024, 'b')};
+  for (int i = 0; i < 20000; ++i) request.environment.push_back("VAR" + std::to_string(i) + "=<" + std::to_string(i) + ">");
+  request.body = "item=v";
+  const test::Response response = test::Run(request);
+  EXPECT_EQ(test::WithoutDate(response.page), Start() + LengthAndCommandLine("6") + InputLines("v", "v") +
+                                                  EnvironmentAndEnd(request.environment));
+  EXPECT_EQ(response.log, "");
+}
+
+TEST(EnvironmentListing, NoBodyPageHasNoListingAndNoPageEnd) {
+  test::Request request;
+  request.environment = {"A=1"};
+  const test::Response response = test::Run(request);
+  EXPECT_EQ(test::WithoutDate(response.page), Start() + NoBodyExplanation());
+}
+
+}  // namespace

@@ -1,0 +1,73 @@
+// A library that lacks one entry: each failing row is logged once with the
+// line marker of its part of the page, and the run goes on at the next row.
+#include <gtest/gtest.h>
+
+#include "ExpectedPage.h"
+#include "ProgramRun.h"
+
+namespace {
+
+using namespace expected;
+using test::LogLine;
+
+std::string Missing(const std::string &entry, int line) {
+  return LogLine(TrapEntry(453, "Can't find DLL entry point " + entry + " in libquenmark.so", line));
+}
+
+const std::string kPreambleWithoutVersion = Header() + BodyTagTitleAndLink() + ConsoleReport(Console::Piped);
+
+struct EntryCase {
+  const char *entry;
+  bool posted;  // with the road request's body and query string, or none
+  std::string page;  // up to the environment listing, which every posted run adds
+  std::string log;
+};
+
+class EntryMissing : public testing::TestWithParam<EntryCase> {};
+
+TEST_P(EntryMissing, IsLoggedAndThePageGoesOn) {
+  const EntryCase &c = GetParam();
+  test::Request request;
+  request.fixture = std::string("no_") + c.entry;
+  if (c.posted) {
+    request.environment = {"CONTENT_LENGTH=15", "QUERY_STRING=a=1&b=2"};
+    request.body = "item=red+apples";
+  }
+  const test::Response response = test::Run(request);
+  std::string page = c.page;
+  if (c.posted) page += EnvironmentAndEnd(test::EffectiveEnvironment(request));
+  EXPECT_EQ(test::WithoutDate(response.page), page);
+  EXPECT_EQ(response.log, c.log);
+  EXPECT_EQ(response.exitStatus, 0);
+}
+
+std::string PostedStart() { return Start() + LengthAndCommandLine("15"); }
+std::string FullListing() { return QueryHead("a=1&amp;b=2", "2") + ArgLine(0, "a=1") + ArgLine(1, "b=2") + Rule(); }
+
+std::string EveryLineLost() {
+  std::string log = Missing("WriteLn", 10);
+  for (int row = 20; row <= 32; ++row)
+    if (row != 25 && row != 26 && row != 30) log += Missing("WriteLn", 30);
+  return log;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EntryMissing,
+    testing::Values(
+        // The console test fails, so the run takes the native-console line.
+        EntryCase{"InNativeConsole", false, Start("1.52", Console::Native) + NoBodyExplanation(),
+                  Missing("InNativeConsole", 30)},
+        EntryCase{"PHPDateNow", false, kPreambleWithoutVersion + NoBodyExplanation(), Missing("PHPDateNow", 30)},
+        // Header, every preamble line and both explanation lines are lost.
+        EntryCase{"WriteLn", false, "", EveryLineLost()},
+        // Nothing written is lost although the console is never closed.
+        EntryCase{"CloseConsole", false, Start() + NoBodyExplanation(), Missing("CloseConsole", 30)},
+        EntryCase{"CloseConsole", true, PostedStart() + InputLines("red apples", "red+apples") + FullListing(),
+                  Missing("CloseConsole", 80)},
+        EntryCase{"ReadLn", true, PostedStart() + NothingInput(), Missing("ReadLn", 50)},
+        EntryCase{"URLDecode", true, PostedStart() + RawLine("red+apples") + FullListing(), Missing("URLDecode", 70)},
+        EntryCase{"GetCGIArgs", true, PostedStart() + InputLines("red apples", "red+apples"),
+                  Missing("GetCGIArgs", 70)}),
+    [](const auto &info) { return std::string(info.param.entry) + (info.param.posted ? "Posted" : "ByHand"); });
+
+}  // namespace

@@ -1,0 +1,198 @@
+// The posted input: CONTENT_LENGTH, the body, the value after the first "="
+// and its two echoes.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "ExpectedPage.h"
+#include "ProgramRun.h"
+
+namespace {
+
+using namespace expected;
+using test::LogLine;
+
+const std::string kRoadBody = "item=red+apples";
+const std::string kRoadQuery = "QUERY_STRING=a=1&b=2";
+
+std::string RoadListing() { return QueryHead("a=1&amp;b=2", "2") + ArgLine(0, "a=1") + ArgLine(1, "b=2") + Rule(); }
+
+// ---- CONTENT_LENGTH -------------------------------------------------------
+
+struct LengthCase {
+  const char *name;
+  std::optional<std::string> contentLength;  // nullopt: not set at all
+  std::string shownLength;                   // empty: the no-body page is expected
+  std::string log;
+};
+
+class ContentLength : public testing::TestWithParam<LengthCase> {};
+
+TEST_P(ContentLength, DecidesBetweenTheNoBodyPageAndTheBody) {
+  const LengthCase &c = GetParam();
+  test::Request request;
+  if (c.contentLength) request.environment.push_back("CONTENT_LENGTH=" + *c.contentLength);
+  request.environment.push_back(kRoadQuery);
+  request.body = kRoadBody;
+  const test::Response response = test::Run(request);
+  const std::string page =
+      c.shownLength.empty()
+          ? Start() + NoBodyExplanation()
+          : Start() + LengthAndCommandLine(c.shownLength) + InputLines("red apples", "red+apples") + RoadListing() +
+                EnvironmentAndEnd(request.environment);
+  EXPECT_EQ(test::WithoutDate(response.page), page);
+  EXPECT_EQ(response.log, c.log);
+  EXPECT_EQ(response.exitStatus, 0);
+}
+
+const std::string kMismatch = LogLine(TrapEntry(13, "Type mismatch", 20));
+const std::string kOverflow = LogLine(TrapEntry(6, "Overflow", 20));
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ContentLength,
+    testing::Values(LengthCase{"NotSet", std::nullopt, "", ""}, LengthCase{"Empty", "", "", ""},
+                    LengthCase{"Zero", "0", "", ""}, LengthCase{"MinusOne", "-1", "", ""},
+                    LengthCase{"Lowest", "-2147483648", "", ""}, LengthCase{"Letters", "abc", "", kMismatch},
+                    LengthCase{"Blanks", "   ", "", kMismatch}, LengthCase{"Fraction", "1.5", "", kMismatch},
+                    LengthCase{"Exponent", "1e3", "", kMismatch}, LengthCase{"Hex", "0x10", "", kMismatch},
+                    LengthCase{"TrailingLetters", "15abc", "", kMismatch},
+                    LengthCase{"BlankAfterSign", "- 5", "", kMismatch}, LengthCase{"SignOnly", "+", "", kMismatch},
+                    LengthCase{"JustAboveRange", "2147483648", "", kOverflow},
+                    LengthCase{"JustBelowRange", "-2147483649", "", kOverflow},
+                    LengthCase{"FortyDigits", std::string(40, '9'), "", kOverflow},
+                    LengthCase{"Plain", "15", "15", ""}, LengthCase{"BlanksAround", " \t15 ", "15", ""},
+                    LengthCase{"PlusSign", "+15", "15", ""}, LengthCase{"LeadingZeros", "00015", "15", ""},
+                    // Claims 2 GiB, sends 15 bytes: reads what came.
+                    LengthCase{"LargestClaim", "2147483647", "2147483647", ""}),
+    [](const auto &info) { return info.param.name; });
+
+TEST(ContentLength, ShorterThanTheBodyReadsOnlyThatMuch) {
+  test::Request request;
+  request.environment = {"CONTENT_LENGTH=8", kRoadQuery};
+  request.body = kRoadBody;
+  const test::Response response = test::Run(request);
+  EXPECT_EQ(test::WithoutDate(response.page), Start() + LengthAndCommandLine("8") + InputLines("red", "red") +
+                                                  RoadListing() + EnvironmentAndEnd(request.environment));
+}
+
+// ---- the posted value ---------------------------------------------------
+
+struct BodyCase {
+  const char *name;
+  std::string body;
+  std::optional<std::string> decoded;  // nullopt: nothing input
+  std::string raw;
+};
+
+class PostedValue : public testing::TestWithParam<BodyCase> {};
+
+TEST_P(PostedValue, IsTheTextAfterTheFirstEqualsSign) {
+  const BodyCase &c = GetParam();
+  test::Request request;
+  request.environment = {"CONTENT_LENGTH=" + std::to_string(c.body.size()), kRoadQuery};
+  request.body = c.body;
+  const test::Response response = test::Run(request);
+  std::string page = Start() + LengthAndCommandLine(std::to_string(c.body.size()));
+  page += c.decoded ? InputLines(*c.decoded, c.raw) + RoadListing() : NothingInput();
+  page += EnvironmentAndEnd(request.environment);
+  EXPECT_EQ(test::WithoutDate(response.page), page);
+  EXPECT_EQ(response.log, "");
+}
+
+std::string EveryByteButNul() {
+  std::string bytes;
+  for (int b = 1; b < 256; ++b) bytes += static_cast<char>(b);
+  return bytes;
+}
+
+std::string PlusAsBlank(std::string text) {
+  for (char &c : text)
+    if (c == '+') c = ' ';
+  return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PostedValue,
+    testing::Values(BodyCase{"Road", kRoadBody, "red apples", "red+apples"},
+                    BodyCase{"OnlyTheFirstEqualsSplits", "a=1&b=2", "1&amp;b=2", "1&amp;b=2"},
+                    BodyCase{"NoEqualsSign", "hello", "hello", "hello"},
+                    BodyCase{"NothingAfterEquals", "name=", std::nullopt, ""},
+                    BodyCase{"EqualsAlone", "=", std::nullopt, ""},
+                    BodyCase{"PercentEscapes", "v=caf%C3%A9+%26+cr%e8me", "caf\xC3\xA9 &amp; cr\xE8me",
+                             "caf%C3%A9+%26+cr%e8me"},
+                    BodyCase{"MalformedEscapesStay", "v=%zz%4%", "%zz%4%", "%zz%4%"},
+                    // A decoded NUL must not cut the line short.
+                    BodyCase{"EncodedNul", "v=a%00b", "a&#xFFFD;b", "a%00b"},
+                    // A raw NUL reaches URLDecode as the end of its text.
+                    BodyCase{"RawNul", std::string("v=ab\0cd", 7), "ab", "ab&#xFFFD;cd"},
+                    BodyCase{"EveryByte", "v=" + EveryByteButNul(), Escaped(PlusAsBlank(EveryByteButNul())),
+                             Escaped(EveryByteButNul())},
+                    BodyCase{"EqualsAt32766", std::string(32765, 'a') + "=v", "v", "v"}),
+    [](const auto &info) { return info.param.name; });
+
+// The "=" position is a 16-bit number of characters: from position 32767 on
+// it fails and the whole body is the value.
+struct FarEqualsCase {
+  const char *name;
+  std::string locale;
+  std::string before;  // what precedes the "="
+  bool whole;          // the whole body is the value (and one entry at line 60)
+};
+
+class FarEqualsSign : public testing::TestWithParam<FarEqualsCase> {};
+
+TEST_P(FarEqualsSign, PastTheSixteenBitRangeKeepsTheWholeBody) {
+  const FarEqualsCase &c = GetParam();
+  const std::string body = c.before + "=v";
+  test::Request request;
+  request.environment = {"CONTENT_LENGTH=" + std::to_string(body.size())};
+  if (!c.locale.empty()) request.environment.push_back("LC_ALL=" + c.locale);
+  request.body = body;
+  const test::Response response = test::Run(request);
+  const std::string value = c.whole ? Escaped(body) : "v";
+  EXPECT_EQ(test::WithoutDate(response.page), Start() + LengthAndCommandLine(std::to_string(body.size())) +
+                                                  InputLines(value, value) + EnvironmentAndEnd(request.environment));
+  EXPECT_EQ(response.log, c.whole ? LogLine(TrapEntry(6, "Overflow", 60)) : "");
+}
+
+std::string Repeated(const std::string &unit, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += unit;
+  return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FarEqualsSign,
+    testing::Values(FarEqualsCase{"At32767", "", std::string(32766, 'a'), true},
+                    FarEqualsCase{"At40000", "", std::string(39999, 'a'), true},
+                    // Two-byte characters: in UTF-8 the "=" is character 20001
+                    // of the body, in the C locale byte 40001.
+                    FarEqualsCase{"Utf8CountsCharacters", "C.UTF-8", Repeated("\xC3\xA9", 20000), false},
+                    FarEqualsCase{"CLocaleCountsBytes", "C", Repeated("\xC3\xA9", 20000), true},
+                    // Each invalid byte counts as one character.
+                    FarEqualsCase{"InvalidBytesCountOneEach", "C.UTF-8", std::string(32766, '\xFF'), true},
+                    FarEqualsCase{"InvalidBytesBelowTheLimit", "C.UTF-8", std::string(32765, '\xFF'), false}),
+    [](const auto &info) { return info.param.name; });
+
+TEST(CommandLine, IsTheArgumentsJoinedByBlanks) {
+  test::Request request;
+  request.environment = {"CONTENT_LENGTH=15"};
+  request.arguments = {"index", "query", "words"};
+  request.body = kRoadBody;
+  const test::Response response = test::Run(request);
+  EXPECT_EQ(test::WithoutDate(response.page), Start() + LengthAndCommandLine("15", "index query words") +
+                                                  InputLines("red apples", "red+apples") +
+                                                  EnvironmentAndEnd(request.environment));
+}
+
+TEST(PostedBody, ClosedStandardInputMeansNothingInput) {
+  test::Request request;
+  request.environment = {"CONTENT_LENGTH=15"};
+  request.closeStandardInput = true;
+  const test::Response response = test::Run(request);
+  EXPECT_EQ(test::WithoutDate(response.page),
+            Start() + LengthAndCommandLine("15") + NothingInput() + EnvironmentAndEnd(request.environment));
+  EXPECT_EQ(response.log, "");
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+// The query-string listing: the count GetCGIArgs returns, then one line per
+// index of the list it filled, between two rules.
+#include <gtest/gtest.h>
+
+#include "ExpectedPage.h"
+#include "ProgramRun.h"
+
+namespace {
+
+using namespace expected;
+using test::LogLine;
+
+struct ListCase {
+  const char *name;
+  std::string fixture;  // empty: the real library
+  std::string query;    // QUERY_STRING, set even when empty
+  std::string listing;  // what follows the two input lines
+  std::string log;
+};
+
+class QueryListing : public testing::TestWithParam<ListCase> {};
+
+TEST_P(QueryListing, ShowsTheListAsTheLibraryFilledIt) {
+  const ListCase &c = GetParam();
+  test::Request request;
+  request.environment = {"CONTENT_LENGTH=15", "QUERY_STRING=" + c.query};
+  request.body = "item=red+apples";
+  request.fixture = c.fixture;
+  const test::Response response = test::Run(request);
+  EXPECT_EQ(test::WithoutDate(response.page), Start() + LengthAndCommandLine("15") +
+                                                  InputLines("red apples", "red+apples") + c.listing +
+                                                  EnvironmentAndEnd(test::EffectiveEnvironment(request)));
+  EXPECT_EQ(response.log, c.log);
+  EXPECT_EQ(response.exitStatus, 0);
+}
+
+const std::string kFixtureHead = QueryHead("q", "2");
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QueryListing,
+    testing::Values(
+        ListCase{"Road", "", "a=1&b=2",
+                 QueryHead("a=1&amp;b=2", "2") + ArgLine(0, "a=1") + ArgLine(1, "b=2") + Rule(), ""},
+        ListCase{"EmptyQueryLeavesTheListEmpty", "", "", "", ""},
+        ListCase{"EntriesAreNotDecoded", "", "x=%3Cb%3E+y&z", QueryHead("x=%3Cb%3E+y&amp;z", "2") +
+                                                               ArgLine(0, "x=%3Cb%3E+y") + ArgLine(1, "z") + Rule(),
+                 ""},
+        ListCase{"EmptyEntriesAreSkipped", "", "&a&&b&", QueryHead("&amp;a&amp;&amp;b&amp;", "2") +
+                                                             ArgLine(0, "a") + ArgLine(1, "b") + Rule(),
+                 ""},
+        ListCase{"OnlySeparators", "", "&&&", QueryHead("&amp;&amp;&amp;", "0") + Rule(), ""},
+        ListCase{"BoundsOneToTwo", "list_bounds_1_to_2", "q",
+                 kFixtureHead + ArgLine(1, "first") + ArgLine(2, "second") + Rule(), ""},
+        ListCase{"UpperBelowLower", "list_upper_below_lower", "q", kFixtureHead + Rule(), ""},
+        // Stepping past 32767 overflows the index; the closing rule follows.
+        ListCase{"UpperBound32767", "list_upper_32767", "q",
+                 kFixtureHead + ArgLine(32765, "first") + ArgLine(32766, "second") + ArgLine(32767, "third") + Rule(),
+                 LogLine(TrapEntry(6, "Overflow", 70))},
+        ListCase{"ElementWithoutText", "list_element_without_text", "q",
+                 kFixtureHead + ArgLine(0, "first") + ArgLine(2, "third") + Rule(),
+                 LogLine(TrapEntry(13, "Type mismatch", 70))},
+        ListCase{"IntegerElement", "list_integer_elements", "q",
+                 kFixtureHead + ArgLine(0, "-42") + ArgLine(1, "second") + Rule(), ""},
+        ListCase{"NotAnArray", "list_not_an_array", "q", kFixtureHead + Rule(),
+                 LogLine(TrapEntry(13, "Type mismatch", 70))},
+        ListCase{"BoundsBeyondSixteenBits", "list_bounds_beyond_16_bits", "q", kFixtureHead + Rule(),
+                 LogLine(TrapEntry(6, "Overflow", 70))}),
+    [](const auto &info) { return info.param.name; });
+
+TEST(QueryListing, NotWrittenWhenNothingWasInput) {
+  test::Request request;
+  request.environment = {"CONTENT_LENGTH=5", "QUERY_STRING=a=1&b=2"};
+  request.body = "name=";
+  const test::Response response = test::Run(request);
+  EXPECT_EQ(test::WithoutDate(response.page),
+            Start() + LengthAndCommandLine("5") + NothingInput() + EnvironmentAndEnd(request.environment));
+}
+
+// 40,000 entries: the 16-bit count stops at 32767 and the listing, whose
+// upper bound does not fit 16 bits, ends at once.
+TEST(QueryListing, FortyThousandEntries) {
+  std::string query;
+  for (int i = 0; i < 40000; ++i) query += (i ? "&" : "") + std::to_string(i % 10);
+  test::Request request;
+  request.environment = {"CONTENT_LENGTH=15", "QUERY_STRING=" + query};
+  request.body = "item=red+apples";
+  const test::Response response = test::Run(request);
+  EXPECT_EQ(test::WithoutDate(response.page), Start() + LengthAndCommandLine("15") +
+                                                  InputLines("red apples", "red+apples") +
+                                                  QueryHead(Escaped(query), "32767") + Rule() +
+                                                  EnvironmentAndEnd(request.environment));
+  EXPECT_EQ(response.log, LogLine(TrapEntry(6, "Overflow", 70)));
+}
+
+}  // namespace

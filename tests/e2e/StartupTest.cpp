@@ -1,0 +1,111 @@
+// The start-up checks: a missing or old library and a missing console end
+// the run with their log entries and no output; a good library gets a page.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "ExpectedPage.h"
+#include "ProgramRun.h"
+
+namespace {
+
+using namespace expected;
+using test::LogLine;
+
+const std::string kNotInstalled = "\r\nDLL QUENMARK.DLL is not installed or in the PATH";
+const std::string kNoConsole = "\r\nTOLGO Couldn't open a console window";
+
+struct StartupCase {
+  const char *name;
+  std::string fixture;  // empty: the real library beside the program
+  std::string program;  // empty: the built program
+  bool closeStandardOutput;
+  std::string log;
+};
+
+class StartupFailure : public testing::TestWithParam<StartupCase> {};
+
+TEST_P(StartupFailure, LogsItsEntriesAndWritesNothing) {
+  const StartupCase &c = GetParam();
+  test::Request request;
+  request.environment = {"CONTENT_LENGTH=15"};
+  request.body = "item=red+apples";
+  request.fixture = c.fixture;
+  if (!c.program.empty()) request.program = c.program;
+  request.closeStandardOutput = c.closeStandardOutput;
+  const test::Response response = test::Run(request);
+  EXPECT_EQ(response.page, "");
+  EXPECT_EQ(response.log, c.log);
+  EXPECT_EQ(response.exitStatus, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartupFailure,
+    testing::Values(
+        StartupCase{"LibraryMissing", "", test::FixtureFolder("alone") + "/cgidemo", false,
+                    LogLine("Error 48 - Error in loading DLL: libquenmark.so: cannot open shared object file: No such "
+                            "file or directory) in IsDLLInstalled()") +
+                        LogLine(kNotInstalled)},
+        StartupCase{"LibVersionEntryMissing", "no_LibVersion", "", false,
+                    LogLine("Error 453 - Can't find DLL entry point LibVersion in libquenmark.so) in IsDLLInstalled()") +
+                        LogLine(kNotInstalled)},
+        StartupCase{"VersionTooOld", "version118", "", false,
+                    LogLine("Wrong DLL version for this test program version v1.18 found\r\nI want version v1.19")},
+        StartupCase{"ConsoleCannotOpen", "no_console", "", false, LogLine(kNoConsole)},
+        StartupCase{"StandardOutputClosed", "", "", true, LogLine(kNoConsole)},
+        StartupCase{"OpenConsoleEntryMissing", "no_OpenConsole", "", false,
+                    LogLine(TrapEntry(453, "Can't find DLL entry point OpenConsole in libquenmark.so", 0)) +
+                        LogLine(kNoConsole)}),
+    [](const auto &info) { return info.param.name; });
+
+struct VersionCase {
+  const char *fixture;
+  const char *shown;
+};
+
+class AcceptedVersion : public testing::TestWithParam<VersionCase> {};
+
+TEST_P(AcceptedVersion, IsShownWithAsFewDecimalsAsItNeeds) {
+  test::Request request;
+  request.fixture = GetParam().fixture;
+  const test::Response response = test::Run(request);
+  EXPECT_EQ(test::WithoutDate(response.page), Start(GetParam().shown) + NoBodyExplanation());
+  EXPECT_EQ(response.log, "");
+  EXPECT_EQ(response.exitStatus, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AcceptedVersion,
+                         testing::Values(VersionCase{"version119", "1.19"}, VersionCase{"version150", "1.5"},
+                                         VersionCase{"version200", "2"}),
+                         [](const auto &info) { return std::string(info.param.fixture); });
+
+TEST(Startup, RunByHandGivesTheHeadAndTheNoBodyExplanation) {
+  const test::Response response = test::Run({});
+  EXPECT_EQ(test::WithoutDate(response.page), Start() + NoBodyExplanation());
+  EXPECT_EQ(response.log, "");
+  EXPECT_EQ(response.exitStatus, 0);
+}
+
+TEST(Startup, DateIsTheLibraryDefaultFormat) {
+  const test::Response response = test::Run({});
+  EXPECT_TRUE(std::regex_search(response.page,
+                                std::regex(" - the date is [0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}<br>")))
+      << response.page;
+}
+
+TEST(Startup, ConsoleOfItsOwnGetsTheOneLineReport) {
+  test::Request request;
+  request.fixture = "native_console";
+  const test::Response response = test::Run(request);
+  EXPECT_EQ(test::WithoutDate(response.page), Start("1.52", Console::Native) + NoBodyExplanation());
+}
+
+TEST(Startup, VersionDecimalSeparatorFollowsTheLocale) {
+  test::Request request;
+  request.environment = {"LC_ALL=de_DE.UTF-8"};
+  request.fixture = "version150";
+  const test::Response response = test::Run(request);
+  EXPECT_NE(response.page.find(" - Running DLL version 1,5 - "), std::string::npos) << response.page;
+}
+
+}  // namespace

@@ -1,0 +1,44 @@
+// Runs the built cgidemo as a child process with a chosen environment,
+// command line, standard input and support library, and collects what it
+// wrote.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace test {
+
+// Where the build put things (set by CMake).
+std::string ProgramPath();              // build/cgi-bin/cgidemo, beside the real library
+std::string FixtureFolder(const std::string &name);  // build/fixtures/<name>
+
+struct Request {
+  std::vector<std::string> environment;  // NAME=value entries, exactly these
+  std::vector<std::string> arguments;    // after the program's name
+  std::string body;                      // standard input
+  std::string program = ProgramPath();
+  std::string fixture;                   // a stand-in library's name, or empty for the real one
+  bool closeStandardOutput = false;
+  bool closeStandardInput = false;
+};
+
+struct Response {
+  int exitStatus = -1;  // the exit code, or 128 + signal
+  std::string page;     // standard output
+  std::string log;      // standard error, "cgidemo[pid]: " made "cgidemo: "
+};
+
+// The environment a request runs with: request.environment, plus
+// LD_LIBRARY_PATH for a fixture (last, so listings can be predicted).
+std::vector<std::string> EffectiveEnvironment(const Request &request);
+
+Response Run(const Request &request);
+
+// The log line for one entry as it reaches standard error.
+std::string LogLine(const std::string &entry);
+
+// page with the date text of the version line replaced by DATE, so pages can
+// be compared byte for byte.
+std::string WithoutDate(const std::string &page);
+
+}  // namespace test
