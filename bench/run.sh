@@ -1,0 +1,486 @@
+#!/usr/bin/env bash
+# Measures what one request costs cgidemo against the smallest C program of
+# the same architecture (bench/reference) and /bin/true, side by side in one
+# run, and how cgidemo's cost grows with the size of the request.
+#
+#   bench/run.sh            builds in release mode (build-bench/), measures,
+#                           writes bench/results.md and the README's
+#                           "## Performance" section
+#   bench/run.sh --quick    few runs and small sizes: only shows that the
+#                           benchmark still works (CI runs it through CTest)
+#
+# Options: --cgidemo PATH --reference PATH  measure these builds instead of
+# building; --work DIR  scratch folder; --out FILE  where the table goes.
+#
+# The typical request is a POST with 27 CGI variables, the 15-byte body
+# item=red+apples and the query string a=1&b=2, the page going to a pipe.
+# Figures:
+#   instructions  valgrind --tool=callgrind, user space including the loader
+#                 (repeatable: the primary figure)
+#   wall time     hyperfine, several rounds; the ratio is the median of the
+#                 per-round ratios of medians
+#   peak memory   /usr/bin/time -v, maximum resident set size, median of runs
+#   requests/s    wrk against lighttpd with mod_cgi on loopback
+# and the scaling series: a 64 MiB body, 20,000 environment variables and
+# 40,000 query entries, each also at a size 64 times smaller.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd -P)
+root=$(cd "$here/.." && pwd -P)
+
+quick=0 cgidemo="" reference="" work="" out=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --quick) quick=1; shift ;;
+    --cgidemo) cgidemo=${2:?}; shift 2 ;;
+    --reference) reference=${2:?}; shift 2 ;;
+    --work) work=${2:?}; shift 2 ;;
+    --out) out=${2:?}; shift 2 ;;
+    -h|--help) sed -n '2,28p' "$0"; exit 0 ;;
+    *) echo "run.sh: unknown option $1" >&2; exit 2 ;;
+  esac
+done
+
+build="$root/build-bench"
+work=${work:-$build/work}
+if [ -z "$out" ]; then
+  if [ $quick = 1 ]; then out="$work/results.md"; else out="$here/results.md"; fi
+fi
+update_readme=0
+[ $quick = 0 ] && [ "$out" = "$here/results.md" ] && update_readme=1
+
+if [ $quick = 1 ]; then
+  rounds=1 runs=5 warmup=2 rss_runs=3 wrk_seconds=1 scale_runs=2
+  body_big=$((1024 * 1024)) env_big=2000 query_big=4000
+else
+  rounds=5 runs=100 warmup=20 rss_runs=21 wrk_seconds=5 scale_runs=5
+  body_big=$((64 * 1024 * 1024)) env_big=20000 query_big=40000
+fi
+body_small=$((body_big / 64)) env_small=$(((env_big + 63) / 64)) query_small=$(((query_big + 63) / 64))
+
+say() { printf '== %s\n' "$*" >&2; }
+need() {
+  command -v "$1" >/dev/null 2>&1 || [ -x "$1" ] || {
+    echo "run.sh: $1 is not installed (Debian package $2)" >&2
+    exit 1
+  }
+}
+need valgrind valgrind
+need callgrind_annotate valgrind
+need hyperfine hyperfine
+need /usr/bin/time time
+need wrk wrk
+need python3 python3
+lighttpd=$(command -v lighttpd || echo /usr/sbin/lighttpd)
+need "$lighttpd" lighttpd
+
+# ---------------------------------------------------------------- build
+if [ -z "$cgidemo" ] || [ -z "$reference" ]; then
+  say "building in release mode in $build"
+  cmake -S "$root" -B "$build/main" -DCMAKE_BUILD_TYPE=Release -DCGIDEMO_BUILD_TESTS=OFF >/dev/null
+  cmake --build "$build/main" -j"$(nproc)" --target cgidemo quenmark >/dev/null
+  cmake -S "$here" -B "$build/reference" -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$build/reference" -j"$(nproc)" >/dev/null
+  cgidemo=${cgidemo:-$build/main/cgi-bin/cgidemo}
+  reference=${reference:-$build/reference/reference/refcgi}
+fi
+cgidemo=$(cd "$(dirname "$cgidemo")" && pwd -P)/$(basename "$cgidemo")
+reference=$(cd "$(dirname "$reference")" && pwd -P)/$(basename "$reference")
+truebin=$(command -v true | grep / || echo /bin/true)
+[ -x /bin/true ] && truebin=/bin/true
+
+rm -rf "$work"
+mkdir -p "$work"
+${CC:-cc} -O2 -static -Wall -Wextra -Werror "$here/feed.c" -o "$work/feed" 2>/dev/null ||
+  ${CC:-cc} -O2 -Wall -Wextra -Werror "$here/feed.c" -o "$work/feed"
+feed="$work/feed"
+
+# ---------------------------------------------------------------- request
+# The typical request as a server such as lighttpd hands it over.
+typical_env() {
+  cat <<'ENV'
+GATEWAY_INTERFACE=CGI/1.1
+SERVER_SOFTWARE=lighttpd/1.4.69
+SERVER_NAME=localhost
+SERVER_ADDR=127.0.0.1
+SERVER_PORT=8080
+SERVER_PROTOCOL=HTTP/1.1
+REQUEST_METHOD=POST
+REQUEST_URI=/cgi-bin/cgidemo?a=1&b=2
+REQUEST_SCHEME=http
+SCRIPT_NAME=/cgi-bin/cgidemo
+SCRIPT_FILENAME=/srv/www/cgi-bin/cgidemo
+DOCUMENT_ROOT=/srv/www
+QUERY_STRING=a=1&b=2
+CONTENT_TYPE=application/x-www-form-urlencoded
+CONTENT_LENGTH=15
+REMOTE_ADDR=127.0.0.1
+REMOTE_PORT=52814
+HTTP_HOST=localhost:8080
+HTTP_USER_AGENT=Mozilla/5.0 (X11; Linux x86_64; rv:128.0) Gecko/20100101 Firefox/128.0
+HTTP_ACCEPT=text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8
+HTTP_ACCEPT_LANGUAGE=en-GB,en;q=0.5
+HTTP_ACCEPT_ENCODING=gzip, deflate, br
+HTTP_REFERER=http://localhost:8080/test.htm
+HTTP_ORIGIN=http://localhost:8080
+HTTP_CONNECTION=keep-alive
+HTTP_CONTENT_LENGTH=15
+PATH=/usr/local/bin:/usr/bin:/bin
+ENV
+}
+typical_env >"$work/typical.env"
+printf 'item=red+apples' >"$work/typical.body"
+
+# with_env ENVFILE COMMAND...: runs COMMAND with exactly the variables of
+# ENVFILE (one NAME=value a line).
+with_env() {
+  local file=$1
+  shift
+  local vars=()
+  mapfile -t vars <"$file"
+  env -i "${vars[@]}" "$@"
+}
+
+# Both programs must answer the typical request with a whole page before
+# anything is timed.
+for program in "$reference" "$cgidemo"; do
+  page="$work/$(basename "$program").page"
+  with_env "$work/typical.env" "$program" <"$work/typical.body" | cat >"$page"
+  grep -q '^Content-Type: text/html' "$page" && grep -q 'red apples' "$page" &&
+    grep -q '^PATH=/usr/local/bin:/usr/bin:/bin<br>$' "$page" || {
+    echo "run.sh: $program did not answer the typical request with a page:" >&2
+    head -20 "$page" >&2
+    exit 1
+  }
+done
+page_lines=$(wc -l <"$work/cgidemo.page")
+ref_lines=$(wc -l <"$work/refcgi.page")
+
+# ---------------------------------------------------------------- instructions
+# instructions NAME ENVFILE BODYFILE PROGRAM: instructions of one run.
+instructions() {
+  local name=$1 envfile=$2 bodyfile=$3 program=$4
+  with_env "$envfile" valgrind --tool=callgrind --dump-instr=no \
+    --callgrind-out-file="$work/$name.callgrind" "$program" <"$bodyfile" 2>"$work/$name.valgrind" | cat >/dev/null
+  sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$work/$name.valgrind"
+}
+
+say "instructions (callgrind)"
+ir_true=$(instructions true "$work/typical.env" "$work/typical.body" "$truebin")
+ir_ref=$(instructions reference "$work/typical.env" "$work/typical.body" "$reference")
+ir_cgi=$(instructions cgidemo "$work/typical.env" "$work/typical.body" "$cgidemo")
+
+# ---------------------------------------------------------------- wall time
+# One hyperfine round over the four commands, in changing order; prints the
+# four medians in seconds, in the fixed order true, feed+true, reference,
+# cgidemo.
+hyperfine_round() {
+  local json=$1 order=$2
+  local cmds=("$truebin" "$feed $work/typical.body $truebin" "$feed $work/typical.body $reference"
+    "$feed $work/typical.body $cgidemo")
+  local run=()
+  for i in $order; do run+=("${cmds[$i]}"); done
+  with_env "$work/typical.env" hyperfine -N --output=pipe --style none -w "$warmup" -r "$runs" \
+    --export-json "$json" "${run[@]}" >/dev/null
+  python3 - "$json" "${cmds[@]}" <<'PY'
+import json, sys
+results = {r["command"]: r["median"] for r in json.load(open(sys.argv[1]))["results"]}
+print(" ".join(repr(results[c]) for c in sys.argv[2:]))
+PY
+}
+
+say "wall time (hyperfine, $rounds rounds of $runs runs)"
+orders=("0 1 2 3" "3 2 1 0" "1 3 0 2" "2 0 3 1" "0 3 1 2")
+: >"$work/wall.txt"
+for ((r = 0; r < rounds; r++)); do
+  hyperfine_round "$work/hyperfine-$r.json" "${orders[$((r % ${#orders[@]}))]}" >>"$work/wall.txt"
+done
+
+# ---------------------------------------------------------------- peak memory
+# peak_kib RUNS ENVFILE BODYFILE PROGRAM: median maximum resident set size.
+peak_kib() {
+  local n=$1 envfile=$2 bodyfile=$3 program=$4
+  for ((i = 0; i < n; i++)); do
+    with_env "$envfile" /usr/bin/time -v -o "$work/time.txt" "$program" <"$bodyfile" | cat >/dev/null
+    sed -n 's/.*Maximum resident set size (kbytes): *//p' "$work/time.txt"
+  done | sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'
+}
+
+say "peak memory (/usr/bin/time -v, $rss_runs runs)"
+# Interleaved, so that a change of the machine's state hits all three alike.
+: >"$work/rss.txt"
+for ((i = 0; i < rss_runs; i++)); do
+  echo "$(peak_kib 1 "$work/typical.env" "$work/typical.body" "$truebin")" \
+    "$(peak_kib 1 "$work/typical.env" "$work/typical.body" "$reference")" \
+    "$(peak_kib 1 "$work/typical.env" "$work/typical.body" "$cgidemo")" >>"$work/rss.txt"
+done
+
+# ---------------------------------------------------------------- requests/s
+say "requests per second (wrk, lighttpd mod_cgi, ${wrk_seconds}s each)"
+www="$work/www"
+mkdir -p "$www/cgi-bin" "$work/lighttpd"
+cp "$cgidemo" "$(dirname "$cgidemo")/libquenmark.so" "$www/cgi-bin/"
+cp "$reference" "$(dirname "$reference")/librefcgi.so" "$www/cgi-bin/"
+port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+cat >"$work/lighttpd.conf" <<CONF
+server.modules = ("mod_cgi")
+server.bind = "127.0.0.1"
+server.port = $port
+server.document-root = "$www"
+server.errorlog = "$work/lighttpd/error.log"
+server.breakagelog = "$work/lighttpd/cgi-stderr.log"
+server.upload-dirs = ("$work/lighttpd")
+\$HTTP["url"] =~ "^/cgi-bin/" { cgi.assign = ("" => "") }
+CONF
+cat >"$work/post.lua" <<'LUA'
+wrk.method = "POST"
+wrk.body = "item=red+apples"
+wrk.headers["Content-Type"] = "application/x-www-form-urlencoded"
+LUA
+lighttpd_pid=""
+stop_lighttpd() {
+  if [ -n "$lighttpd_pid" ]; then
+    kill "$lighttpd_pid" 2>/dev/null || true
+    wait "$lighttpd_pid" 2>/dev/null || true
+    lighttpd_pid=""
+  fi
+}
+trap stop_lighttpd EXIT
+"$lighttpd" -D -f "$work/lighttpd.conf" &
+lighttpd_pid=$!
+for _ in $(seq 100); do
+  (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break
+  sleep 0.1
+done
+# wrk_rate PROGRAM: requests per second; fails when any answer is no page.
+wrk_rate() {
+  local log="$work/wrk-$1.txt"
+  wrk -t2 -c4 -d"${wrk_seconds}s" -s "$work/post.lua" "http://127.0.0.1:$port/cgi-bin/$1?a=1&b=2" >"$log"
+  if grep -q 'Non-2xx' "$log" || ! grep -q 'Requests/sec' "$log"; then
+    echo "run.sh: lighttpd did not serve $1:" >&2
+    cat "$log" "$work/lighttpd/error.log" >&2
+    return 1
+  fi
+  sed -n 's/^Requests\/sec: *//p' "$log"
+}
+rps_ref=$(wrk_rate refcgi)
+rps_cgi=$(wrk_rate cgidemo)
+rps_ref2=$(wrk_rate refcgi)
+rps_cgi2=$(wrk_rate cgidemo)
+stop_lighttpd
+
+# ---------------------------------------------------------------- scaling
+# A request that differs from the typical one in one dimension.
+make_body() {  # make_body BYTES FILE: a form body of that many bytes
+  python3 - "$1" "$2" <<'PY'
+import sys
+size, path = int(sys.argv[1]), sys.argv[2]
+unit = b"red+apples%21+and+pears&"
+head = b"item="
+data = head + unit * ((size - len(head)) // len(unit) + 1)
+open(path, "wb").write(data[:size])
+PY
+}
+body_env() {  # body_env BYTES FILE
+  sed "s/^CONTENT_LENGTH=.*/CONTENT_LENGTH=$1/; s/^HTTP_CONTENT_LENGTH=.*/HTTP_CONTENT_LENGTH=$1/" \
+    "$work/typical.env" >"$2"
+}
+many_env() {  # many_env COUNT FILE: the typical variables and COUNT more headers
+  { typical_env; seq -f 'HTTP_X_FORWARDED_%05g=proxy.example.net' 1 "$1"; } >"$2"
+}
+query_env() {  # query_env ENTRIES FILE: a query string of that many entries
+  python3 - "$1" "$work/typical.env" "$2" <<'PY'
+import sys
+count, source, target = int(sys.argv[1]), sys.argv[2], sys.argv[3]
+query = "&".join(["k"] * count)
+lines = []
+for line in open(source).read().splitlines():
+    if line.startswith("QUERY_STRING="):
+        line = "QUERY_STRING=" + query
+    elif line.startswith("REQUEST_URI="):
+        line = "REQUEST_URI=/cgi-bin/cgidemo?" + query
+    lines.append(line)
+open(target, "w").write("\n".join(lines) + "\n")
+PY
+}
+
+# wall_median ENVFILE BODYFILE PROGRAM: median seconds over scale_runs runs.
+wall_median() {
+  with_env "$1" hyperfine -N --output=pipe --style none -w 1 -r "$scale_runs" \
+    --export-json "$work/scale.json" "$feed $2 $3" >/dev/null
+  python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["results"][0]["median"])' "$work/scale.json"
+}
+
+say "scaling series"
+: >"$work/scale.txt"
+typical_wall=$(wall_median "$work/typical.env" "$work/typical.body" "$cgidemo")
+# scale_point KIND SIZE ENVFILE BODYFILE [peak]: instructions, wall time and,
+# when asked, peak memory of cgidemo for one request.
+scale_point() {
+  local ir t m=-
+  ir=$(instructions "$1-$2" "$3" "$4" "$cgidemo")
+  t=$(wall_median "$3" "$4" "$cgidemo")
+  [ "${5:-}" = peak ] && m=$(peak_kib "$scale_runs" "$3" "$4" "$cgidemo")
+  rm -f "$work/$1-$2.callgrind"
+  echo "$1 $2 $ir $t $m" >>"$work/scale.txt"
+}
+for size in $body_small $body_big; do
+  make_body "$size" "$work/body-$size"
+  body_env "$size" "$work/body-$size.env"
+  scale_point body "$size" "$work/body-$size.env" "$work/body-$size" peak
+  rm -f "$work/body-$size"
+done
+for count in $env_small $env_big; do
+  many_env "$count" "$work/env-$count.env"
+  scale_point env "$count" "$work/env-$count.env" "$work/typical.body"
+done
+for count in $query_small $query_big; do
+  query_env "$count" "$work/query-$count.env"
+  scale_point query "$count" "$work/query-$count.env" "$work/typical.body"
+done
+
+# ---------------------------------------------------------------- report
+say "writing $out"
+# Where cgidemo's start-up instructions go: the callgrind profile, inclusive.
+for name in reference cgidemo; do
+  callgrind_annotate --inclusive=yes --threshold=100 "$work/$name.callgrind" 2>/dev/null |
+    awk '/^-+$/ {rule++} rule >= 3 && /[0-9] \(/ {print}' >"$work/$name.profile"
+done
+
+machine="$(uname -srm), $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1), $(nproc) cores"
+python3 - "$work" "$out" "$quick" "$machine" "$(date -u '+%Y-%m-%d %H:%M UTC')" \
+  "$ir_true" "$ir_ref" "$ir_cgi" "$rps_ref" "$rps_cgi" "$rps_ref2" "$rps_cgi2" \
+  "$typical_wall" "$page_lines" "$ref_lines" "$rounds" "$runs" "$rss_runs" "$wrk_seconds" <<'PY'
+import statistics, sys
+(work, out, quick, machine, date, ir_true, ir_ref, ir_cgi, rps_ref, rps_cgi, rps_ref2, rps_cgi2,
+ typical_wall, page_lines, ref_lines, rounds, runs, rss_runs, wrk_seconds) = sys.argv[1:]
+ir_true, ir_ref, ir_cgi = int(ir_true), int(ir_ref), int(ir_cgi)
+rps_ref = statistics.mean([float(rps_ref), float(rps_ref2)])
+rps_cgi = statistics.mean([float(rps_cgi), float(rps_cgi2)])
+typical_wall = float(typical_wall)
+
+wall = [list(map(float, line.split())) for line in open(f"{work}/wall.txt") if line.strip()]
+t_true = statistics.median(r[0] for r in wall)
+t_feed = statistics.median(r[1] - r[0] for r in wall)  # what feed itself adds
+t_ref = statistics.median(r[2] - (r[1] - r[0]) for r in wall)
+t_cgi = statistics.median(r[3] - (r[1] - r[0]) for r in wall)
+wall_ratio = statistics.median((r[3] - (r[1] - r[0])) / (r[2] - (r[1] - r[0])) for r in wall)
+wall_ratio_raw = statistics.median(r[3] / r[2] for r in wall)
+
+rss = [list(map(int, line.split())) for line in open(f"{work}/rss.txt") if line.strip()]
+m_true = statistics.median(r[0] for r in rss)
+m_ref = statistics.median(r[1] for r in rss)
+m_cgi = statistics.median(r[2] for r in rss)
+rss_ratio = statistics.median(r[2] / r[1] for r in rss)
+
+def verdict(ok):
+    return "met" if ok else "**not met**"
+
+ms = lambda s: f"{s * 1000:.2f} ms"
+lines = []
+w = lines.append
+w(f"Measured {date} on {machine}" + (" — **quick mode: too few runs to mean anything**" if quick == "1" else "") + ".")
+w("")
+w("Typical request: POST, 27 CGI variables, 15-byte body, query string `a=1&b=2`, page to a pipe "
+  f"(cgidemo {page_lines} lines, reference {ref_lines} lines).")
+w("")
+w("| | /bin/true | C reference | cgidemo | cgidemo / reference | goal |")
+w("|---|---:|---:|---:|---:|---|")
+w(f"| instructions (callgrind, with the loader) | {ir_true:,} | {ir_ref:,} | {ir_cgi:,} | "
+  f"{ir_cgi / ir_ref:.3f} | ≤ 1.25: {verdict(ir_cgi / ir_ref <= 1.25)} |")
+w(f"| wall time, median ({rounds} rounds × {runs} runs) | {ms(t_true)} | {ms(t_ref)} | {ms(t_cgi)} | "
+  f"{wall_ratio:.3f} | ≤ 1.1: {verdict(wall_ratio <= 1.1)} |")
+w(f"| peak memory, median of {rss_runs} (max RSS) | {m_true:,.0f} KiB | {m_ref:,.0f} KiB | {m_cgi:,.0f} KiB | "
+  f"{rss_ratio:.3f} | ≤ 1.1: {verdict(rss_ratio <= 1.1)} |")
+w(f"| requests/s under lighttpd + wrk ({wrk_seconds} s × 2, 4 connections) | | {rps_ref:,.0f} | {rps_cgi:,.0f} | "
+  f"{rps_cgi / rps_ref:.3f} (higher is better) | |")
+w("")
+w(f"Wall times are net of the `feed` launcher that hands each program its body ({ms(t_feed)}, "
+  f"measured as `feed body /bin/true` against `/bin/true`); with it left in, the ratio is {wall_ratio_raw:.3f}.")
+w("")
+
+scale = {}
+for line in open(f"{work}/scale.txt"):
+    kind, size, ir, t, m = line.split()
+    scale.setdefault(kind, []).append((int(size), int(ir), float(t), None if m == "-" else int(m)))
+w("Scaling of cgidemo. The cost of a request of some size is what it costs beyond the typical request "
+  f"({ir_cgi:,} instructions, {ms(typical_wall)}), divided by its size; the verdict is on instructions. "
+  "Wall time is shown too, but at the small sizes its extra cost is within the machine's noise.")
+w("")
+w("| request | size | instructions | per unit | wall time | per unit | large / small (instructions) | large / small (wall) | goal |")
+w("|---|---:|---:|---:|---:|---:|---:|---:|---|")
+units = {"body": ("MiB", 1024 * 1024), "env": ("variable", 1), "query": ("entry", 1)}
+names = {"body": "posted body", "env": "environment variables", "query": "query entries"}
+for kind in ("body", "env", "query"):
+    unit, div = units[kind]
+    points = []
+    for size, ir, t, m in scale[kind]:
+        points.append(((ir - ir_cgi) / (size / div), (t - typical_wall) / (size / div)))
+    ir_ratio = points[1][0] / points[0][0] if points[0][0] > 0 else float("inf")
+    wall_ratio_s = f"{points[1][1] / points[0][1]:.2f}" if points[0][1] > 0 else "n/a (noise)"
+    for i, (size, ir, t, m) in enumerate(scale[kind]):
+        label = f"{size / div:g} MiB" if kind == "body" else f"{size:,}"
+        ir_per = f"{points[i][0]:,.0f}/{unit}"
+        wall_per = f"{points[i][1] * 1000:.2f} ms/MiB" if kind == "body" else f"{points[i][1] * 1e6:.2f} µs/{unit}"
+        tail = (f"{ir_ratio:.3f} | {wall_ratio_s} | ≤ 1.3: {verdict(ir_ratio <= 1.3)}" if i == 1 else " | | ")
+        w(f"| {names[kind] if i == 0 else ''} | {label} | {ir:,} | {ir_per} | {ms(t)} | {wall_per} | {tail} |")
+(s_small, _, _, m_small), (s_big, _, _, m_big) = scale["body"]
+limit = 4 * s_big / 1024 + 4 * 1024
+w("")
+w(f"Peak memory for the body: {m_small:,} KiB at {s_small / 1048576:g} MiB, {m_big:,} KiB at {s_big / 1048576:g} MiB "
+  f"({m_big * 1024 / s_big:.2f} times the body; goal under 4 times the body + 4 MiB = {limit:,.0f} KiB: "
+  f"{verdict(m_big < limit)}).")
+w("")
+import re
+def phases(name):
+    found = {}
+    for line in open(f"{work}/{name}.profile"):
+        m = re.match(r"\s*([\d,]+) \(.*?\)\s+\S*?:(\S+) \[(\S+)\]", line)
+        if m:
+            found.setdefault(m.group(2), int(m.group(1).replace(",", "")))
+    return found
+p_ref, p_cgi = phases("reference"), phases("cgidemo")
+w("Where the instructions of the typical request go (callgrind, inclusive; the parts overlap: "
+  "lazy binding happens inside main, dlopen and dlsym inside main):")
+w("")
+w("| part | C reference | cgidemo | difference |")
+w("|---|---:|---:|---:|")
+for label, fn in [("loader start-up before main (`_dl_start`)", "_dl_start"),
+                  ("main, all of the program's own work", "main"),
+                  ("  of it: loading the library (`dlopen`)", "dlopen@@GLIBC_2.34"),
+                  ("  of it: looking up its entries (`dlsym`)", "dlsym@@GLIBC_2.34"),
+                  ("  of it: lazy binding of called functions", "_dl_runtime_resolve_xsave"),
+                  ("  of it: `setlocale`", "setlocale"),
+                  ("  of it: the date (`localtime_r`)", "localtime_r"),
+                  ("exit and its handlers (`exit`)", "exit")]:
+    a, b = p_ref.get(fn, 0), p_cgi.get(fn, 0)
+    w(f"| {label} | {a:,} | {b:,} | {b - a:+,} |")
+w(f"| total | {ir_ref:,} | {ir_cgi:,} | {ir_cgi - ir_ref:+,} |")
+w("")
+w("cgidemo's start-up profile, inclusive, top entries:")
+w("")
+w("```")
+for line in list(open(f"{work}/cgidemo.profile"))[:40]:
+    w(line.rstrip()[:160])
+w("```")
+open(out, "w").write("\n".join(lines) + "\n")
+PY
+
+if [ $update_readme = 1 ]; then
+  say "updating the README's Performance section"
+  python3 - "$root/README.md" "$out" <<'PY'
+import re, sys
+readme, results = sys.argv[1], open(sys.argv[2]).read()
+section = ("## Performance\n\n"
+           "What one request costs `cgidemo` against the smallest C program of the same architecture\n"
+           "(`bench/reference`: dynamically linked, its library loaded by `dlopen`, the page through stdio),\n"
+           "measured side by side. Remade, with `bench/results.md`, by\n\n"
+           "    bench/run.sh\n\n" + results.split("\nWhere cgidemo's instructions")[0].rstrip() + "\n\n"
+           "The start-up profile is in `bench/results.md`.\n")
+text = open(readme).read()
+pattern = re.compile(r"## Performance\n.*?(?=\n## |\Z)", re.S)
+text = pattern.sub(lambda m: section.rstrip("\n") + "\n", text) if pattern.search(text) else text.rstrip("\n") + "\n\n" + section
+open(readme, "w").write(text)
+PY
+fi
+cat "$out"
