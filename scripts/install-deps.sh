@@ -2,7 +2,8 @@
 # Installs the Debian packages the build, the tests and the demo need, when
 # they are missing. Safe to run again: it does nothing once all are there.
 set -euo pipefail
-packages=(cmake g++ make libgtest-dev valgrind rsyslog)
+# clang-14 and libclang-rt-14-dev: the libFuzzer targets of tests/fuzz.
+packages=(cmake g++ make libgtest-dev valgrind rsyslog clang-14 libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

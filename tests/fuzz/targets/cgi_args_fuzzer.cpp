@@ -1,0 +1,72 @@
+// Splitting a query string of any bytes: the count GetCGIArgs returns matches
+// the entries it stored (capped at 32767), each entry is non-empty and holds
+// no "&", the entries joined give the query without its separators, and the
+// list's earlier contents are released (the leak checker watches).
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "cgi_args.h"
+#include "quenmark.h"
+
+namespace {
+
+void Require(bool holds, const char *property) {
+  if (holds) return;
+  std::fprintf(stderr, "cgi_args: %s does not hold\n", property);
+  std::abort();
+}
+
+std::string WithoutSeparators(std::string_view query) {
+  std::string rest;
+  for (char c : query)
+    if (c != '&') rest += c;
+  return rest;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char *>(data), size);
+
+  // The core splitter sees every byte, NUL included.
+  std::string joined;
+  for (std::string_view entry : quenmark::SplitCGIArgs(bytes)) {
+    Require(!entry.empty(), "split entries are non-empty");
+    Require(entry.find('&') == std::string_view::npos, "split entries hold no &");
+    joined += entry;
+  }
+  Require(joined == WithoutSeparators(bytes), "split entries joined are the query without separators");
+
+  // The exported entry takes NUL-terminated text, into a list that already
+  // holds a value of its own.
+  const std::string query(bytes.substr(0, bytes.find('\0')));
+  Value list{};
+  list.kind = VALUE_TEXT;
+  list.text = CountedStringAlloc("earlier", 7);
+  const int16_t count = GetCGIArgs(query.c_str(), &list);
+  if (query.empty()) {
+    Require(count == 0 && list.kind == VALUE_EMPTY, "an empty query leaves the list empty");
+    return 0;
+  }
+  Require(list.kind == VALUE_ARRAY && list.array != nullptr, "a non-empty query gives an array");
+  Require(list.array->lowerBound == 0, "the lower bound is 0");
+  const uint32_t stored = list.array->count;
+  Require(count == static_cast<int16_t>(stored < 32767 ? stored : 32767), "the count matches the entries stored");
+  joined.clear();
+  for (uint32_t i = 0; i < stored; ++i) {
+    const Value &element = list.array->elements[i];
+    Require(element.kind == VALUE_TEXT && element.text != nullptr, "each element is text");
+    const std::string_view entry(element.text, CountedStringLength(element.text));
+    Require(!entry.empty(), "stored entries are non-empty");
+    Require(entry.find('&') == std::string_view::npos, "stored entries hold no &");
+    Require(element.text[entry.size()] == '\0', "stored entries are NUL-terminated");
+    joined += entry;
+  }
+  Require(joined == WithoutSeparators(query), "stored entries joined are the query without separators");
+  ValueClear(&list);
+  return 0;
+}
