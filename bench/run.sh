@@ -59,10 +59,12 @@ fi
 body_small=$((body_big / 64)) env_small=$(((env_big + 63) / 64)) query_small=$(((query_big + 63) / 64))
 
 say() { printf '== %s\n' "$*" >&2; }
+# A missing tool ends the run; in quick mode with status 77, which CTest
+# shows as a skipped test rather than a passed one.
 need() {
   command -v "$1" >/dev/null 2>&1 || [ -x "$1" ] || {
     echo "run.sh: $1 is not installed (Debian package $2)" >&2
-    exit 1
+    if [ $quick = 1 ]; then exit 77; else exit 1; fi
   }
 }
 need valgrind valgrind
