@@ -426,6 +426,11 @@ for kind in ("body", "env", "query"):
         wall_per = f"{points[i][1] * 1000:.2f} ms/MiB" if kind == "body" else f"{points[i][1] * 1e6:.2f} µs/{unit}"
         tail = (f"{ir_ratio:.3f} | {wall_ratio_s} | ≤ 1.3: {verdict(ir_ratio <= 1.3)}" if i == 1 else " | | ")
         w(f"| {names[kind] if i == 0 else ''} | {label} | {ir:,} | {ir_per} | {ms(t)} | {wall_per} | {tail} |")
+if scale["query"][1][0] > 32767:
+    w("")
+    w(f"At {scale['query'][1][0]:,} query entries the page lists none of them: the entry count passes 32,767, the "
+      "program's 16-bit bounds end the listing before it starts, and the large size costs only splitting the query "
+      "and releasing the list. Its cost per entry is therefore lower than at the small size, which lists every entry.")
 (s_small, _, _, m_small), (s_big, _, _, m_big) = scale["body"]
 limit = 4 * s_big / 1024 + 4 * 1024
 w("")
