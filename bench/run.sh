@@ -482,7 +482,7 @@ section = ("## Performance\n\n"
            "What one request costs `cgidemo` against the smallest C program of the same architecture\n"
            "(`bench/reference`: dynamically linked, its library loaded by `dlopen`, the page through stdio),\n"
            "measured side by side. Remade, with `bench/results.md`, by\n\n"
-           "    bench/run.sh\n\n" + results.split("\nWhere cgidemo's instructions")[0].rstrip() + "\n\n"
+           "    bench/run.sh\n\n" + results.split("\ncgidemo's start-up profile")[0].rstrip() + "\n\n"
            "The start-up profile is in `bench/results.md`.\n")
 text = open(readme).read()
 pattern = re.compile(r"## Performance\n.*?(?=\n## |\Z)", re.S)
