@@ -3,7 +3,8 @@
 # they are missing. Safe to run again: it does nothing once all are there.
 set -euo pipefail
 # clang-14 and libclang-rt-14-dev: the libFuzzer targets of tests/fuzz.
-packages=(cmake g++ make libgtest-dev valgrind rsyslog clang-14 libclang-rt-14-dev)
+packages=(cmake g++ make libgtest-dev valgrind rsyslog clang-14 libclang-rt-14-dev
+  python3 hyperfine wrk time)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
