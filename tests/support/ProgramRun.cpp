@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <regex>
@@ -41,6 +43,46 @@ std::string NormalisedLog(const std::string &log) {
   return std::regex_replace(log, pid, "cgidemo: ");
 }
 
+bool UnderValgrind() {
+  const char *setting = std::getenv("CGIDEMO_VALGRIND");
+  return setting != nullptr && std::string(setting) == "1";
+}
+
+// valgrind writes its report to this descriptor, opened for it on a file. (A
+// file it opens itself would take the lowest free descriptor, which is
+// standard output when the request closes that.)
+constexpr int kValgrindReportFd = 100;
+
+// valgrind's command line in front of the program's. Every leak kind counts,
+// less the blocks the suppressions name (see valgrind.supp).
+std::vector<std::string> ValgrindCommand() {
+  if (std::string(CGIDEMO_VALGRIND_PROGRAM).empty()) throw std::runtime_error("valgrind was not found at configure time");
+  return {CGIDEMO_VALGRIND_PROGRAM, "--tool=memcheck", "--leak-check=full", "--errors-for-leak-kinds=all",
+          "--show-leak-kinds=all", "--error-exitcode=99", "--suppressions=" CGIDEMO_VALGRIND_SUPPRESSIONS,
+          "--log-fd=" + std::to_string(kValgrindReportFd)};
+}
+
+// valgrind adds LD_PRELOAD with its own libraries as the environment's last
+// entry; the listing shows it as one line.
+std::string WithoutValgrindEntry(const std::string &page) {
+  static const std::regex entry(R"(\nLD_PRELOAD=[^\n<]*vgpreload_[^\n<]*<br>\n)");
+  return std::regex_replace(page, entry, "\n", std::regex_constants::format_first_only);
+}
+
+// Reads count bytes (fewer if the writer ends first) and closes the pipe.
+std::string ReadThenLeave(int reader, std::size_t count) {
+  std::string taken;
+  char chunk[4096];
+  while (taken.size() < count) {
+    ssize_t n = read(reader, chunk, std::min(sizeof chunk, count - taken.size()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    taken.append(chunk, static_cast<std::size_t>(n));
+  }
+  close(reader);
+  return taken;
+}
+
 }  // namespace
 
 std::string ProgramPath() { return CGIDEMO_PROGRAM; }
@@ -63,13 +105,24 @@ Response Run(const Request &request) {
     posix_spawn_file_actions_addclose(&actions, 0);
   else
     posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+  int pipeEnds[2] = {-1, -1};
+  if (request.readerLeavesAfter && pipe2(pipeEnds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   if (request.closeStandardOutput)
     posix_spawn_file_actions_addclose(&actions, 1);
+  else if (request.readerLeavesAfter)
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
   else
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
 
-  std::vector<std::string> arguments{request.program};
+  const std::string valgrindReport = folder.File("valgrind");
+  std::vector<std::string> arguments;
+  if (UnderValgrind()) {
+    arguments = ValgrindCommand();
+    posix_spawn_file_actions_addopen(&actions, kValgrindReportFd, valgrindReport.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+  }
+  arguments.push_back(request.program);
   arguments.insert(arguments.end(), request.arguments.begin(), request.arguments.end());
   std::vector<char *> argv;
   for (auto &a : arguments) argv.push_back(a.data());
@@ -80,15 +133,23 @@ Response Run(const Request &request) {
   envp.push_back(nullptr);
 
   pid_t pid;
-  int spawned = posix_spawn(&pid, request.program.c_str(), &actions, nullptr, argv.data(), envp.data());
+  int spawned = posix_spawn(&pid, arguments[0].c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) throw std::runtime_error("cannot start " + request.program);
+  if (pipeEnds[1] != -1) close(pipeEnds[1]);
+  if (spawned != 0) {
+    if (pipeEnds[0] != -1) close(pipeEnds[0]);
+    throw std::runtime_error("cannot start " + arguments[0]);
+  }
+  Response response;
+  if (request.readerLeavesAfter) response.page = ReadThenLeave(pipeEnds[0], *request.readerLeavesAfter);
   int status = 0;
   waitpid(pid, &status, 0);
 
-  Response response;
   response.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  response.page = request.closeStandardOutput ? "" : ReadWhole(out);
+  if (UnderValgrind() && response.exitStatus == 99)
+    throw std::runtime_error("valgrind found errors:\n" + ReadWhole(valgrindReport));
+  if (!request.closeStandardOutput && !request.readerLeavesAfter) response.page = ReadWhole(out);
+  if (UnderValgrind()) response.page = WithoutValgrindEntry(response.page);
   response.log = NormalisedLog(ReadWhole(err));
   return response;
 }

@@ -3,6 +3,8 @@
 // wrote.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,10 @@ struct Request {
   std::string fixture;                   // a stand-in library's name, or empty for the real one
   bool closeStandardOutput = false;
   bool closeStandardInput = false;
+  // Standard output a pipe whose reader takes this many bytes and then closes
+  // its end, as a client that hangs up mid-page; the bytes it took are the
+  // page.
+  std::optional<std::size_t> readerLeavesAfter;
 };
 
 struct Response {
@@ -32,6 +38,10 @@ struct Response {
 // LD_LIBRARY_PATH for a fixture (last, so listings can be predicted).
 std::vector<std::string> EffectiveEnvironment(const Request &request);
 
+// With CGIDEMO_VALGRIND=1 in the environment the program runs under valgrind
+// memcheck with a full leak check; any error or leak throws std::runtime_error
+// with valgrind's report, and the LD_PRELOAD entry valgrind adds to the
+// environment is taken out of the page.
 Response Run(const Request &request);
 
 // The log line for one entry as it reaches standard error.

@@ -1,0 +1,183 @@
+// Bad input the e2e tables leave out, and a client that hangs up mid-page.
+// Every row says what must come of its case: the whole page, the log, the
+// exit status, and for the large body how much memory the run may take.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <regex>
+
+#include "ExpectedPage.h"
+#include "ProgramRun.h"
+
+namespace {
+
+using namespace expected;
+
+std::string Repeated(const std::string &piece, std::size_t times) {
+  std::string text;
+  text.reserve(piece.size() * times);
+  for (std::size_t i = 0; i < times; ++i) text += piece;
+  return text;
+}
+
+constexpr std::size_t kMiB = 1024 * 1024;
+constexpr std::size_t kKiB = 1024;
+
+// A posted body of exactly size bytes: "v=", "a%3Cb+" over and over, and
+// 'x' for what is left; and its two echoes as the page shows them.
+std::string BodyOfSize(std::size_t size) {
+  const std::size_t n = (size - 2) / 6;
+  return "v=" + Repeated("a%3Cb+", n) + std::string(size - 2 - 6 * n, 'x');
+}
+
+std::string EchoesOfBodyOfSize(std::size_t size) {
+  const std::size_t n = (size - 2) / 6;
+  const std::string rest(size - 2 - 6 * n, 'x');
+  return InputLines(Repeated("a&lt;b ", n) + rest, Repeated("a%3Cb+", n) + rest);
+}
+
+// ---------------------------------------------------------------------------
+// Requests that run to the end of the page.
+
+// The large texts are made only in the test that runs the row.
+struct LargeCase {
+  const char *name;
+  std::vector<std::string> environment;
+  std::function<std::string()> body;
+  std::string length;                    // as the length line shows it
+  std::function<std::string()> between;  // expected between the length lines and the environment listing
+  long peakMemoryMiB;                    // the most the run may take
+};
+
+class LargeOrOddInput : public testing::TestWithParam<LargeCase> {};
+
+TEST_P(LargeOrOddInput, GivesTheWholePageAndNoLogEntry) {
+  const LargeCase &c = GetParam();
+  test::Request request;
+  request.environment = c.environment;
+  request.body = c.body();
+  // Run through peak_memory, which reports the program's peak memory.
+  char report[] = "/tmp/cgidemo-peak-XXXXXX";
+  const int reportFile = mkstemp(report);
+  ASSERT_NE(reportFile, -1);
+  close(reportFile);
+  request.arguments = {test::ProgramPath()};
+  request.program = PEAK_MEMORY;
+  request.arguments.insert(request.arguments.begin(), report);
+  const test::Response response = test::Run(request);
+  request.body.clear();
+  long peakMemoryKiB = -1;
+  std::ifstream(report) >> peakMemoryKiB;
+  unlink(report);
+  // Compared in pieces, so a mismatch in a 200 MiB page prints a short report.
+  const std::string expected =
+      Start() + LengthAndCommandLine(c.length) + c.between() + EnvironmentAndEnd(request.environment);
+  const std::string page = test::WithoutDate(response.page);
+  EXPECT_EQ(page.size(), expected.size());
+  EXPECT_TRUE(page == expected) << "the page differs from the expected one first at byte "
+                                << std::mismatch(page.begin(), page.end(), expected.begin(), expected.end()).first -
+                                       page.begin();
+  EXPECT_EQ(response.log, "");
+  EXPECT_EQ(response.exitStatus, 0);
+  EXPECT_GT(peakMemoryKiB, 0);
+  EXPECT_LE(peakMemoryKiB, c.peakMemoryMiB * 1024) << "peak resident set in KiB";
+  std::printf("peak memory: %ld KiB\n", peakMemoryKiB);
+}
+
+std::function<std::string()> Text(std::string text) {
+  return [text] { return text; };
+}
+
+const std::string kRoad = "item=red+apples";
+const std::string kRoadEchoes = InputLines("red apples", "red+apples");
+// "big=" and then "<zz>\"'=+" over and over, 100 KiB in all.
+const std::string kLongEntry = Repeated("<zz>\"'=+", 100 * kKiB / 8).replace(0, 4, "big=");
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LargeOrOddInput,
+    testing::Values(
+        // 64 MiB posted: both echoes in full, no query listing. The body is
+        // held a few times over (read, cut, decoded, escaped), never more
+        // than 8 times its size.
+        LargeCase{"Body64MiB", {"CONTENT_LENGTH=" + std::to_string(64 * kMiB)},
+                  [] { return BodyOfSize(64 * kMiB); }, std::to_string(64 * kMiB),
+                  [] { return EchoesOfBodyOfSize(64 * kMiB); }, 8 * 64},
+        // A length but no body at all: nothing input, no query listing.
+        LargeCase{"BodyEmpty", {"CONTENT_LENGTH=15", "QUERY_STRING=a=1"}, Text(""), "15", Text(NothingInput()),
+                  64},
+        // No QUERY_STRING at all: the list stays empty, so no listing and no
+        // rules, as for an empty one.
+        LargeCase{"QueryAbsent", {"CONTENT_LENGTH=15"}, Text(kRoad), "15", Text(kRoadEchoes), 64},
+        // QUERY_STRING set but empty: the same page, the entry listed among
+        // the environment.
+        LargeCase{"QueryEmpty", {"CONTENT_LENGTH=15", "QUERY_STRING="}, Text(kRoad), "15", Text(kRoadEchoes), 64},
+        // One entry of 100 KiB (one environment string may hold 128 KiB):
+        // listed whole, escaped, as entry 0 of 1.
+        LargeCase{"QueryEntry100KiB", {"CONTENT_LENGTH=15", "QUERY_STRING=" + kLongEntry}, Text(kRoad), "15",
+                  Text(kRoadEchoes + QueryHead(Escaped(kLongEntry), "1") + ArgLine(0, Escaped(kLongEntry)) + Rule()),
+                  64}),
+    [](const auto &info) { return info.param.name; });
+
+// ---------------------------------------------------------------------------
+// A client that hangs up: standard output is a pipe whose reader takes a few
+// bytes and closes its end. The run must neither crash nor hang; it ends
+// normally, and once a write fails the library drops the rest and reports
+// the loss on standard error.
+
+struct HangUpCase {
+  const char *name;
+  std::size_t bodySize;
+  std::size_t readerTakes;
+  bool lossSeen;  // a page larger than the pipe holds: a write must fail
+};
+
+class ReaderGone : public testing::TestWithParam<HangUpCase> {};
+
+constexpr std::size_t kPipeCapacity = 64 * kKiB;  // Linux's default
+
+TEST_P(ReaderGone, RunEndsNormallyAndTheLossIsReported) {
+  const HangUpCase &c = GetParam();
+  test::Request request;
+  request.environment = {"CONTENT_LENGTH=" + std::to_string(c.bodySize)};
+  request.body = BodyOfSize(c.bodySize);
+  const test::Response whole = test::Run(request);
+  ASSERT_EQ(whole.exitStatus, 0);
+
+  request.readerLeavesAfter = c.readerTakes;
+  const test::Response response = test::Run(request);
+  EXPECT_EQ(response.exitStatus, 0);
+  // (The two runs may see different seconds; dates are equally long.)
+  EXPECT_EQ(response.page.size(), c.readerTakes);
+  EXPECT_TRUE(test::WithoutDate(response.page) == test::WithoutDate(whole.page.substr(0, c.readerTakes)))
+      << "what arrived is the page's start";
+  if (!c.lossSeen) {
+    EXPECT_EQ(response.log, "");
+    return;
+  }
+  static const std::regex lost("quenmark: standard output closed by its reader; ([0-9]+) bytes not delivered\n");
+  std::smatch match;
+  ASSERT_TRUE(std::regex_match(response.log, match, lost)) << response.log;
+  // The reader took its bytes; at most a pipeful more was accepted unread.
+  const std::size_t notDelivered = std::stoul(match[1]);
+  EXPECT_LE(notDelivered, whole.page.size() - c.readerTakes);
+  EXPECT_GE(notDelivered + kPipeCapacity + c.readerTakes, whole.page.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReaderGone,
+    testing::Values(
+        // A 1 MiB body makes a page of over 2 MiB, many pipefuls.
+        HangUpCase{"AtOnce", 1 * kMiB, 0, true}, HangUpCase{"InTheHeader", 1 * kMiB, 10, true},
+        HangUpCase{"InThePreamble", 1 * kMiB, 1000, true}, HangUpCase{"InTheEcho", 1 * kMiB, 1 * kMiB, true},
+        // A small page is written in one piece the pipe takes whole before
+        // the reader can leave: nothing is seen lost, nothing reported.
+        HangUpCase{"SmallPage", 15, 100, false}),
+    [](const auto &info) { return info.param.name; });
+
+}  // namespace
