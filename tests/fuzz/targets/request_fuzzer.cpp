@@ -76,11 +76,13 @@ void SetEnvironment(const Request &request) {
 }
 
 // Whether the run takes the no-body path: no length, or one that is no
-// number or below 1 (the program's own conversion decides).
-bool ExpectsNoBody(const Request &request) {
-  if (!request.contentLength || request.contentLength->empty()) return true;
+// number or below 1 (the program's own conversion decides). The entries may
+// set CONTENT_LENGTH too, so the environment is asked.
+bool ExpectsNoBody() {
+  const char *length = getenv("CONTENT_LENGTH");
+  if (length == nullptr || *length == '\0') return true;
   try {
-    return ContentLengthFrom(*request.contentLength) < 1;
+    return ContentLengthFrom(length) < 1;
   } catch (const Failure &) {
     return true;
   }
@@ -154,10 +156,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
   const std::string page = Contents(standardOutput);
   const std::string log = Contents(standardError);
   if (page.compare(0, kHeader.size(), kHeader) != 0) Fail("the page starts with the header", page, log);
-  const std::string_view end = ExpectsNoBody(request) ? kNoBodyEnd : kPageEnd;
+  const bool noBody = ExpectsNoBody();
+  const std::string_view end = noBody ? kNoBodyEnd : kPageEnd;
   if (page.size() < end.size() || page.compare(page.size() - end.size(), end.size(), end) != 0)
-    Fail(ExpectsNoBody(request) ? "the no-body page ends with its explanation" : "the page ends with the closing tags",
-         page, log);
+    Fail(noBody ? "the no-body page ends with its explanation" : "the page ends with the closing tags", page, log);
   for (std::size_t at = page.find('<'); at != std::string::npos; at = page.find('<', at + 1)) {
     bool own = false;
     for (std::string_view tag : kOwnTags) own = own || page.compare(at, tag.size(), tag) == 0;
