@@ -3,6 +3,8 @@
 // exit status, and for the large body how much memory the run may take.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -54,6 +56,9 @@ struct LargeCase {
   std::function<std::string()> between;  // expected between the length lines and the environment listing
   long peakMemoryMiB;                    // the most the run may take
 };
+
+// Names the case in test output.
+void PrintTo(const LargeCase &c, std::ostream *out) { *out << c.name; }
 
 class LargeOrOddInput : public testing::TestWithParam<LargeCase> {};
 
@@ -136,6 +141,9 @@ struct HangUpCase {
   std::size_t readerTakes;
   bool lossSeen;  // a page larger than the pipe holds: a write must fail
 };
+
+// Names the case in test output.
+void PrintTo(const HangUpCase &c, std::ostream *out) { *out << c.name; }
 
 class ReaderGone : public testing::TestWithParam<HangUpCase> {};
 

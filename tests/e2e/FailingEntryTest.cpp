@@ -2,6 +2,8 @@
 // line marker of its part of the page, and the run goes on at the next row.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "ExpectedPage.h"
 #include "ProgramRun.h"
 
@@ -22,6 +24,9 @@ struct EntryCase {
   std::string page;  // up to the environment listing, which every posted run adds
   std::string log;
 };
+
+// Names the case in test output.
+void PrintTo(const EntryCase &c, std::ostream *out) { *out << std::string(c.entry) + (c.posted ? " posted" : " by hand"); }
 
 class EntryMissing : public testing::TestWithParam<EntryCase> {};
 

@@ -2,6 +2,8 @@
 // and its two echoes.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <optional>
 
 #include "ExpectedPage.h"
@@ -25,6 +27,9 @@ struct LengthCase {
   std::string shownLength;                   // empty: the no-body page is expected
   std::string log;
 };
+
+// Names the case in test output.
+void PrintTo(const LengthCase &c, std::ostream *out) { *out << c.name; }
 
 class ContentLength : public testing::TestWithParam<LengthCase> {};
 
@@ -84,6 +89,9 @@ struct BodyCase {
   std::string raw;
 };
 
+// Names the case in test output.
+void PrintTo(const BodyCase &c, std::ostream *out) { *out << c.name; }
+
 class PostedValue : public testing::TestWithParam<BodyCase> {};
 
 TEST_P(PostedValue, IsTheTextAfterTheFirstEqualsSign) {
@@ -138,6 +146,9 @@ struct FarEqualsCase {
   std::string before;  // what precedes the "="
   bool whole;          // the whole body is the value (and one entry at line 60)
 };
+
+// Names the case in test output.
+void PrintTo(const FarEqualsCase &c, std::ostream *out) { *out << c.name; }
 
 class FarEqualsSign : public testing::TestWithParam<FarEqualsCase> {};
 

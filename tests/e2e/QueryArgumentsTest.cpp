@@ -2,6 +2,8 @@
 // index of the list it filled, between two rules.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "ExpectedPage.h"
 #include "ProgramRun.h"
 
@@ -17,6 +19,9 @@ struct ListCase {
   std::string listing;  // what follows the two input lines
   std::string log;
 };
+
+// Names the case in test output.
+void PrintTo(const ListCase &c, std::ostream *out) { *out << c.name; }
 
 class QueryListing : public testing::TestWithParam<ListCase> {};
 

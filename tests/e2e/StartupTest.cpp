@@ -2,6 +2,8 @@
 // the run with their log entries and no output; a good library gets a page.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <regex>
 
 #include "ExpectedPage.h"
@@ -22,6 +24,9 @@ struct StartupCase {
   bool closeStandardOutput;
   std::string log;
 };
+
+// Names the case in test output.
+void PrintTo(const StartupCase &c, std::ostream *out) { *out << c.name; }
 
 class StartupFailure : public testing::TestWithParam<StartupCase> {};
 
@@ -62,6 +67,9 @@ struct VersionCase {
   const char *fixture;
   const char *shown;
 };
+
+// Names the case in test output.
+void PrintTo(const VersionCase &c, std::ostream *out) { *out << c.fixture; }
 
 class AcceptedVersion : public testing::TestWithParam<VersionCase> {};
 
