@@ -4,8 +4,8 @@
 # run, and how cgidemo's cost grows with the size of the request.
 #
 #   bench/run.sh            builds in release mode (build-bench/), measures,
-#                           writes bench/results.md and the README's
-#                           "## Performance" section
+#                           writes bench/results.md and docs/performance.md
+#                           (the tables)
 #   bench/run.sh --quick    few runs and small sizes: only shows that the
 #                           benchmark still works (CI runs it through CTest)
 #
@@ -46,8 +46,8 @@ work=${work:-$build/work}
 if [ -z "$out" ]; then
   if [ $quick = 1 ]; then out="$work/results.md"; else out="$here/results.md"; fi
 fi
-update_readme=0
-[ $quick = 0 ] && [ "$out" = "$here/results.md" ] && update_readme=1
+update_doc=0
+[ $quick = 0 ] && [ "$out" = "$here/results.md" ] && update_doc=1
 
 if [ $quick = 1 ]; then
   rounds=1 runs=5 warmup=2 rss_runs=3 wrk_seconds=1 scale_runs=2
@@ -473,19 +473,19 @@ w("```")
 open(out, "w").write("\n".join(lines) + "\n")
 PY
 
-if [ $update_readme = 1 ]; then
-  say "updating the README's Performance section"
-  python3 - "$root/README.md" "$out" <<'PY'
+if [ $update_doc = 1 ]; then
+  say "updating docs/performance.md"
+  python3 - "$root/docs/performance.md" "$out" <<'PY'
 import re, sys
 readme, results = sys.argv[1], open(sys.argv[2]).read()
-section = ("## Performance\n\n"
+section = ("# Performance\n\n"
            "What one request costs `cgidemo` against the smallest C program of the same architecture\n"
            "(`bench/reference`: dynamically linked, its library loaded by `dlopen`, the page through stdio),\n"
            "measured side by side. Remade, with `bench/results.md`, by\n\n"
            "    bench/run.sh\n\n" + results.split("\ncgidemo's start-up profile")[0].rstrip() + "\n\n"
            "The start-up profile is in `bench/results.md`.\n")
 text = open(readme).read()
-pattern = re.compile(r"## Performance\n.*?(?=\n## |\Z)", re.S)
+pattern = re.compile(r"# Performance\n.*?(?=\n# |\Z)", re.S)
 text = pattern.sub(lambda m: section.rstrip("\n") + "\n", text) if pattern.search(text) else text.rstrip("\n") + "\n\n" + section
 open(readme, "w").write(text)
 PY
