@@ -15,7 +15,8 @@
 #include "automation/counted_string.h"
 
 #ifdef _WIN32
-#include <oaidl.h>
+#include <windows.h>
+#include <oleauto.h> /* VARIANT, SAFEARRAY */
 typedef VARIANT Value;
 typedef SAFEARRAY ValueArray;
 #else

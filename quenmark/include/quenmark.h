@@ -22,9 +22,12 @@ extern "C" {
 #endif
 
 /* QUENMARK_API marks an exported entry, QUENMARK_CALL its calling convention
- * (stdcall on 32-bit Windows, the only place where it differs). */
+ * (stdcall on 32-bit Windows, the only place where it differs). On Windows
+ * the DLL's module-definition file is the one list of exports: a
+ * __declspec(dllexport) would add the decorated 32-bit names (LibVersion@0)
+ * and export the entries a test stand-in leaves out. */
 #if defined(_WIN32)
-#define QUENMARK_API __declspec(dllexport)
+#define QUENMARK_API
 #define QUENMARK_CALL __stdcall
 #else
 #define QUENMARK_API __attribute__((visibility("default")))
