@@ -154,7 +154,13 @@ Response Run(const Request &request) {
   return response;
 }
 
-std::string LogLine(const std::string &entry) { return "cgidemo: " + entry + "\n"; }
+std::string LogLine(const std::string &entry) {
+  // The documented form: the entry's leading CR LF dropped, an inner CR LF
+  // written as "; ".
+  std::string line = entry.starts_with("\r\n") ? entry.substr(2) : entry;
+  for (std::size_t at; (at = line.find("\r\n")) != std::string::npos;) line.replace(at, 2, "; ");
+  return "cgidemo: " + line + "\n";
+}
 
 std::string WithoutDate(const std::string &page) {
   static const std::regex date(R"( - the date is \d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}<br>)");

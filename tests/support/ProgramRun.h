@@ -44,7 +44,8 @@ std::vector<std::string> EffectiveEnvironment(const Request &request);
 // environment is taken out of the page.
 Response Run(const Request &request);
 
-// The log line for one entry as it reaches standard error.
+// The line that one entry, as the program words it (CR LF included), becomes
+// on standard error.
 std::string LogLine(const std::string &entry);
 
 // page with the date text of the version line replaced by DATE, so pages can
