@@ -5,7 +5,6 @@
 # forms: the library missing (two entries, the second written with a leading
 # line break), a library too old (an entry with a line break inside) and a
 # CONTENT_LENGTH that is no number (a trap entry; the page goes on).
-# Run with one server after the other.
 #   error_log_test.sh <cgidemo beside its library> <cgidemo alone>
 #                     <folder of a library of version 1.18> <work folder>
 set -euo pipefail
