@@ -3,8 +3,10 @@
 # they are missing. Safe to run again: it does nothing once all are there.
 set -euo pipefail
 # clang-14 and libclang-rt-14-dev: the libFuzzer targets of tests/fuzz.
+# dpkg-dev, file and lintian: the Debian package (cpack -G DEB) and its check;
+# apache2 and curl: the tests that serve the program through Apache.
 packages=(cmake g++ make libgtest-dev valgrind rsyslog clang-14 libclang-rt-14-dev
-  python3 hyperfine wrk time)
+  python3 hyperfine wrk time dpkg-dev file lintian apache2 curl)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
