@@ -1,17 +1,19 @@
 # The Debian package: `cpack -G DEB` in the build folder gives
 # cgidemo_<version>_<arch>.deb. It installs
 #   /usr/lib/cgi-bin/cgidemo                   the program (Debian's CGI folder)
-#   /usr/lib/cgidemo/libquenmark.so            its library, out of the server's reach
-#   /usr/lib/cgidemo/apache2.conf              the Apache snippet, enabled by
-#   /etc/apache2/conf-available/cgidemo.conf     this link (a2enconf cgidemo)
+#   /usr/lib/<multiarch>/cgidemo/libquenmark.so  its library, out of the server's reach
 #   /usr/share/cgidemo/TEST.HTM                the companion form
+#   /usr/share/cgidemo/apache2.conf            the Apache snippet, enabled by
+#   /etc/apache2/conf-available/cgidemo.conf     this link (a2enconf cgidemo)
 #   /usr/share/doc/cgidemo/                    copyright, changelog, examples for
 #                                              lighttpd and nginx with fcgiwrap
 # The snippet is reached through a link rather than kept in /etc as a
-# conffile, so removing the package leaves nothing behind.
+# conffile, and the package has no postrm, so removing it leaves nothing
+# behind (no "rc" state). For the same reason the library is not in a folder
+# for which CPack adds ldconfig calls: it is private and needs none.
 
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/apache2/cgidemo.conf
-  DESTINATION ${CGIDEMO_PRIVATE_DIR} RENAME apache2.conf)
+  DESTINATION share/cgidemo RENAME apache2.conf)
 
 # The Debian files below belong to the package only, not to a plain
 # `cmake --install`.
@@ -37,10 +39,11 @@ it answers with one HTML page showing what the server handed it: the
 support library's version and the date, the posted form value (URL-decoded
 and raw), the query-string entries, the command line and the whole
 environment. Every byte of the page goes through its support library,
-libquenmark, which the package keeps in /usr/lib/cgidemo.
+libquenmark, which the package keeps in a folder of its own.
 .
-With Apache: a2enmod cgid and a2enconf cgidemo, then the companion form is
-at http://host/cgidemo/ and the program at http://host/cgi-bin/cgidemo.
+With Apache installed, the package enables its snippet for the companion
+form at http://host/cgidemo/; after a2enmod cgid the program answers at
+http://host/cgi-bin/cgidemo.
 Examples for lighttpd and for nginx with fcgiwrap are in
 /usr/share/doc/cgidemo/examples.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
@@ -52,12 +55,11 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "http://www.quenmark.example/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "apache2 | lighttpd | nginx")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/debian/postinst
-  ${PROJECT_SOURCE_DIR}/packaging/debian/prerm ${PROJECT_SOURCE_DIR}/packaging/debian/postrm)
+  ${PROJECT_SOURCE_DIR}/packaging/debian/prerm)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # Adds the link and the Debian files to the staged tree (CPack passes on only
 # CPACK_ variables).
 set(CPACK_CGIDEMO_DOC ${deb_doc})
 set(CPACK_CGIDEMO_CHANGELOG ${CMAKE_BINARY_DIR}/packaging/changelog)
-set(CPACK_CGIDEMO_PRIVATE_DIR ${CGIDEMO_PRIVATE_DIR})
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/PackageStage.cmake)
 include(CPack)

@@ -3,7 +3,7 @@
 set(root ${CPACK_TEMPORARY_DIRECTORY})
 set(doc ${root}/usr/share/doc/cgidemo)
 file(MAKE_DIRECTORY ${root}/etc/apache2/conf-available ${doc})
-file(CREATE_LINK /usr/${CPACK_CGIDEMO_PRIVATE_DIR}/apache2.conf ${root}/etc/apache2/conf-available/cgidemo.conf SYMBOLIC)
+file(CREATE_LINK /usr/share/cgidemo/apache2.conf ${root}/etc/apache2/conf-available/cgidemo.conf SYMBOLIC)
 file(COPY ${CPACK_CGIDEMO_DOC}/ DESTINATION ${doc})
 # Debian wants the changelog compressed the reproducible way: gzip -9n.
 execute_process(COMMAND gzip -9nc ${CPACK_CGIDEMO_CHANGELOG} OUTPUT_FILE ${doc}/changelog.gz COMMAND_ERROR_IS_FATAL ANY)

@@ -5,9 +5,9 @@
 # serve-cgi-bin.conf and the package's own snippet, both pointed at that
 # root: the program answers GET and POST with the whole page, the form is at
 # /cgidemo/, and nothing else of the package is reachable.
-#   package_test.sh <build folder> <version> <work folder>
+#   package_test.sh <build folder> <version> <library folder under /usr> <work folder>
 set -euo pipefail
-build=$1 version=$2 work=$3
+build=$1 version=$2 private=$3 work=$4
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 . "$source_dir/tests/support/apache.sh"
 trap apache_stop EXIT
@@ -22,28 +22,23 @@ deb="$work/out/cgidemo_${version}_$(dpkg --print-architecture).deb"
 echo "built $(basename "$deb")"
 
 # What dpkg -L will list: mode, path and link target of every entry.
-expected_contents="drwxr-xr-x ./etc/
-drwxr-xr-x ./etc/apache2/
-drwxr-xr-x ./etc/apache2/conf-available/
-lrwxrwxrwx ./etc/apache2/conf-available/cgidemo.conf -> /usr/lib/cgidemo/apache2.conf
-drwxr-xr-x ./usr/
-drwxr-xr-x ./usr/lib/
-drwxr-xr-x ./usr/lib/cgi-bin/
--rwxr-xr-x ./usr/lib/cgi-bin/cgidemo
-drwxr-xr-x ./usr/lib/cgidemo/
--rw-r--r-- ./usr/lib/cgidemo/apache2.conf
--rw-r--r-- ./usr/lib/cgidemo/libquenmark.so
-drwxr-xr-x ./usr/share/
-drwxr-xr-x ./usr/share/cgidemo/
--rw-r--r-- ./usr/share/cgidemo/TEST.HTM
-drwxr-xr-x ./usr/share/doc/
-drwxr-xr-x ./usr/share/doc/cgidemo/
--rw-r--r-- ./usr/share/doc/cgidemo/changelog.gz
--rw-r--r-- ./usr/share/doc/cgidemo/copyright
-drwxr-xr-x ./usr/share/doc/cgidemo/examples/
--rw-r--r-- ./usr/share/doc/cgidemo/examples/lighttpd-50-cgidemo.conf
--rw-r--r-- ./usr/share/doc/cgidemo/examples/nginx-cgidemo.conf"
-contents=$(dpkg-deb -c "$deb" | awk '{ $2 = $3 = $4 = $5 = ""; print }' | tr -s ' ')
+dirs_of() { local d=$1; while [ "$d" != . ]; do echo "$d"; d=$(dirname "$d"); done; }
+expected_contents=$(
+  {
+    printf 'drwxr-xr-x ./%s/\n' $(dirs_of "usr/$private")
+    echo "lrwxrwxrwx ./etc/apache2/conf-available/cgidemo.conf -> /usr/share/cgidemo/apache2.conf"
+    echo "-rwxr-xr-x ./usr/lib/cgi-bin/cgidemo"
+    echo "-rw-r--r-- ./usr/$private/libquenmark.so"
+    echo "-rw-r--r-- ./usr/share/cgidemo/TEST.HTM"
+    echo "-rw-r--r-- ./usr/share/cgidemo/apache2.conf"
+    for f in changelog.gz copyright examples/lighttpd-50-cgidemo.conf examples/nginx-cgidemo.conf; do
+      echo "-rw-r--r-- ./usr/share/doc/cgidemo/$f"
+    done
+    printf 'drwxr-xr-x ./%s/\n' etc etc/apache2 etc/apache2/conf-available usr/lib/cgi-bin usr/share \
+      usr/share/cgidemo usr/share/doc usr/share/doc/cgidemo usr/share/doc/cgidemo/examples
+  } | sort -k 2 -u
+)
+contents=$(dpkg-deb -c "$deb" | awk '{ $2 = $3 = $4 = $5 = ""; print }' | tr -s ' ' | sort -k 2 -u)
 if [ "$contents" != "$expected_contents" ]; then
   fail "package contents differ"
   diff <(echo "$expected_contents") <(echo "$contents") >&2 || true
@@ -65,6 +60,8 @@ echo "lintian: $(grep -cE '^E: ' "$work/lintian.log" || true) errors, $(grep -cE
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
 chmod 755 "$root"
+# Debian's serve-cgi-bin.conf and the snippet the package links into
+# conf-available, each pointed at the unpacked tree.
 snippet=$(readlink "$root/etc/apache2/conf-available/cgidemo.conf")
 site="$work/site.conf"
 {
@@ -96,16 +93,20 @@ for module in cgid cgi; do
   done
   [ "$(tail -n 1 <<<"$page")" = "</body></html>" ] || fail "mod_$module POST: the page does not end with </body></html>"
 
-  curl -s "$(apache_url cgidemo/)" | grep -qF 'action="/cgi-bin/cgidemo?a=1&amp;b=2"' ||
-    fail "mod_$module: the form is not at /cgidemo/"
+  for path in cgidemo/ cgidemo/TEST.HTM; do
+    curl -s "$(apache_url "$path")" | grep -qF 'action="/cgi-bin/cgidemo?a=1&amp;b=2"' ||
+      fail "mod_$module: the form is not at /$path"
+  done
+  [ "$(curl -s -o /dev/null -w '%{http_code} %{redirect_url}' "$(apache_url cgidemo)")" = "301 $(apache_url cgidemo/)" ] ||
+    fail "mod_$module: /cgidemo does not lead to /cgidemo/"
 
   # Under /cgi-bin/ only the program answers: no listing, and no other file
   # of the package by its name, nor through a path that climbs out.
   [ "$(status cgi-bin/cgidemo)" = 200 ] || fail "mod_$module: /cgi-bin/cgidemo does not answer 200"
   for path in cgi-bin/ $(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | xargs -n 1 basename |
                          grep -vx cgidemo | sed 's|^|cgi-bin/|') \
-              cgi-bin/../cgidemo/libquenmark.so cgi-bin/../../lib/cgidemo/libquenmark.so \
-              cgidemo/libquenmark.so cgidemo/apache2.conf; do
+              "cgi-bin/../$(basename "$private")/libquenmark.so" "cgi-bin/../../$private/libquenmark.so" \
+              cgidemo/libquenmark.so cgidemo/apache2.conf cgidemo/../cgidemo/apache2.conf; do
     code=$(status "$path")
     case "$code" in
       403|404|400) ;;
