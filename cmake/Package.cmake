@@ -12,14 +12,12 @@
 # behind (no "rc" state). For the same reason the library is not in a folder
 # for which CPack adds ldconfig calls: it is private and needs none.
 
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/apache2/cgidemo.conf
-  DESTINATION share/cgidemo RENAME apache2.conf)
-
-# The Debian files below belong to the package only, not to a plain
-# `cmake --install`.
+# The files below belong to the package only, not to a plain `cmake
+# --install` (the Apache snippet names the package's paths).
 set(deb_doc ${CMAKE_BINARY_DIR}/packaging/doc)
 file(REMOVE_RECURSE ${deb_doc})
 file(MAKE_DIRECTORY ${deb_doc}/examples)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/apache2/cgidemo.conf ${CMAKE_BINARY_DIR}/packaging/apache2.conf COPYONLY)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/debian/changelog.in ${CMAKE_BINARY_DIR}/packaging/changelog @ONLY)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/debian/copyright ${deb_doc}/copyright COPYONLY)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/lighttpd/50-cgidemo.conf
@@ -61,5 +59,6 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # CPACK_ variables).
 set(CPACK_CGIDEMO_DOC ${deb_doc})
 set(CPACK_CGIDEMO_CHANGELOG ${CMAKE_BINARY_DIR}/packaging/changelog)
+set(CPACK_CGIDEMO_APACHE_SNIPPET ${CMAKE_BINARY_DIR}/packaging/apache2.conf)
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/PackageStage.cmake)
 include(CPack)
