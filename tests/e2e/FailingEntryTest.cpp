@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, EntryMissing,
     testing::Values(
         // The console test fails, so the run takes the native-console line.
-        EntryCase{"InNativeConsole", false, Start("1.52", Console::Native) + NoBodyExplanation(),
+        EntryCase{"InNativeConsole", false, Start(CGIDEMO_VERSION_TEXT, Console::Native) + NoBodyExplanation(),
                   Missing("InNativeConsole", 30)},
         EntryCase{"PHPDateNow", false, kPreambleWithoutVersion + NoBodyExplanation(), Missing("PHPDateNow", 30)},
         // Header, every preamble line and both explanation lines are lost.

@@ -122,7 +122,7 @@ TEST(Startup, ConsoleOfItsOwnGetsTheOneLineReport) {
   test::Request request;
   request.fixture = "native_console";
   const test::Response response = test::Run(request);
-  EXPECT_EQ(test::WithoutDate(response.page), Start("1.52", Console::Native) + NoBodyExplanation());
+  EXPECT_EQ(test::WithoutDate(response.page), Start(CGIDEMO_VERSION_TEXT, Console::Native) + NoBodyExplanation());
 }
 
 TEST(Startup, VersionDecimalSeparatorFollowsTheLocale) {

@@ -66,9 +66,10 @@ Response Run(const Request &request);
 
 enum class EntryType { Information, Error };
 
-// The log line for one entry as it reaches standard error: on Linux the
-// syslog copy, the same for both types; under Wine the trace of its
-// ReportEventW call, an error as "err:", information as "trace:".
+// The line that one entry, as the program words it (CR LF included), becomes
+// on standard error: on Linux the syslog copy, one line, the same for both
+// types; under Wine the trace of its ReportEventW call, an error as "err:",
+// information as "trace:".
 std::string LogLine(const std::string &entry, EntryType type = EntryType::Information);
 
 // page with the date text of the version line replaced by DATE, so pages can
