@@ -251,16 +251,12 @@ Response Run(const Request &request) {
 std::string LogLine(const std::string &entry, EntryType type) {
   if (UnderWine())
     return std::string(type == EntryType::Error ? "err" : "trace") + ":eventlog:ReportEventW " + WineDebugString(entry) +
-           "
-";
+           "\n";
   // The documented form: the entry's leading CR LF dropped, an inner CR LF
   // written as "; ".
-  std::string line = entry.starts_with("
-") ? entry.substr(2) : entry;
-  for (std::size_t at; (at = line.find("
-")) != std::string::npos;) line.replace(at, 2, "; ");
-  return "cgidemo: " + line + "
-";
+  std::string line = entry.starts_with("\r\n") ? entry.substr(2) : entry;
+  for (std::size_t at; (at = line.find("\r\n")) != std::string::npos;) line.replace(at, 2, "; ");
+  return "cgidemo: " + line + "\n";
 }
 
 std::string WithoutDate(const std::string &page) {
