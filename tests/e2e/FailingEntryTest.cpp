@@ -13,7 +13,7 @@ using namespace expected;
 using test::LogLine;
 
 std::string Missing(const std::string &entry, int line) {
-  return LogLine(TrapEntry(453, "Can't find DLL entry point " + entry + " in libquenmark.so", line));
+  return LogLine(TrapEntry(453, "Can't find DLL entry point " + entry + " in " + test::LibraryName(), line));
 }
 
 const std::string kPreambleWithoutVersion = Header() + BodyTagTitleAndLink() + ConsoleReport(Console::Piped);

@@ -12,6 +12,7 @@
 namespace {
 
 using namespace expected;
+using test::EntryType;
 using test::LogLine;
 
 const std::string kNotInstalled = "\r\nDLL QUENMARK.DLL is not installed or in the PATH";
@@ -40,6 +41,17 @@ TEST_P(StartupFailure, LogsItsEntriesAndWritesNothing) {
   request.closeStandardOutput = c.closeStandardOutput;
   const test::Response response = test::Run(request);
   EXPECT_EQ(response.page, "");
+  if (test::WindowsBuild() && c.closeStandardOutput) {
+    // Wine gives a Windows process whose descriptor 1 is closed a standard
+    // output handle on which every write fails (ERROR_INVALID_HANDLE), where
+    // Windows would give none. OpenConsole cannot tell it from a reader that
+    // went away: the page is dropped and the library reports the loss.
+    EXPECT_TRUE(std::regex_match(response.log, std::regex("quenmark: standard output closed by its reader; "
+                                                          "[0-9]+ bytes not delivered\n")))
+        << response.log;
+    EXPECT_EQ(response.exitStatus, 0);
+    return;
+  }
   EXPECT_EQ(response.log, c.log);
   EXPECT_EQ(response.exitStatus, 1);
 }
@@ -47,20 +59,25 @@ TEST_P(StartupFailure, LogsItsEntriesAndWritesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, StartupFailure,
     testing::Values(
-        StartupCase{"LibraryMissing", "", test::FixtureFolder("alone") + "/cgidemo", false,
-                    LogLine("Error 48 - Error in loading DLL: libquenmark.so: cannot open shared object file: No such "
-                            "file or directory) in IsDLLInstalled()") +
-                        LogLine(kNotInstalled)},
+        StartupCase{"LibraryMissing", "", test::ProgramIn(test::FixtureFolder("alone")), false,
+                    LogLine("Error 48 - Error in loading DLL: " + test::LibraryName() + ": " +
+                                test::MissingLibraryReason() + ") in IsDLLInstalled()",
+                            EntryType::Error) +
+                        LogLine(kNotInstalled, EntryType::Error)},
         StartupCase{"LibVersionEntryMissing", "no_LibVersion", "", false,
-                    LogLine("Error 453 - Can't find DLL entry point LibVersion in libquenmark.so) in IsDLLInstalled()") +
-                        LogLine(kNotInstalled)},
+                    LogLine("Error 453 - Can't find DLL entry point LibVersion in " + test::LibraryName() +
+                                ") in IsDLLInstalled()",
+                            EntryType::Error) +
+                        LogLine(kNotInstalled, EntryType::Error)},
         StartupCase{"VersionTooOld", "version118", "", false,
-                    LogLine("Wrong DLL version for this test program version v1.18 found\r\nI want version v1.19")},
-        StartupCase{"ConsoleCannotOpen", "no_console", "", false, LogLine(kNoConsole)},
-        StartupCase{"StandardOutputClosed", "", "", true, LogLine(kNoConsole)},
+                    LogLine("Wrong DLL version for this test program version v1.18 found\r\nI want version v1.19",
+                            EntryType::Error)},
+        StartupCase{"ConsoleCannotOpen", "no_console", "", false, LogLine(kNoConsole, EntryType::Error)},
+        StartupCase{"StandardOutputClosed", "", "", true, LogLine(kNoConsole, EntryType::Error)},
+        // The trap's entry has no type.
         StartupCase{"OpenConsoleEntryMissing", "no_OpenConsole", "", false,
-                    LogLine(TrapEntry(453, "Can't find DLL entry point OpenConsole in libquenmark.so", 0)) +
-                        LogLine(kNoConsole)}),
+                    LogLine(TrapEntry(453, "Can't find DLL entry point OpenConsole in " + test::LibraryName(), 0)) +
+                        LogLine(kNoConsole, EntryType::Error)}),
     [](const auto &info) { return info.param.name; });
 
 struct VersionCase {
