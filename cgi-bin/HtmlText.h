@@ -17,7 +17,7 @@ inline constexpr std::size_t kLongestHtml = 8;
 
 // WriteHtml stores whole blocks, so its output needs this much room beyond
 // HtmlLength(value).
-inline constexpr std::size_t kHtmlSlack = 16;
+inline constexpr std::size_t kHtmlSlack = 32;
 
 // Writes value escaped at out and returns the end of what it wrote.
 char *WriteHtml(char *out, std::string_view value);

@@ -1,10 +1,12 @@
 #include "url_codec.h"
 
-#include <array>
 #include <new>
 
 #include "counted_result.h"
 #include "quenmark.h"
+
+#include "cpu/cpu_features.h"
+#include "url_blocks.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -13,38 +15,23 @@
 namespace quenmark {
 namespace {
 
-// The value of each byte as a hex digit, 0xFF for a byte that is none.
-constexpr std::array<unsigned char, 256> MakeHexTable() {
-  std::array<unsigned char, 256> table{};
-  for (int c = 0; c < 256; ++c) {
-    table[c] = 0xFF;
-    if (c >= '0' && c <= '9') table[c] = static_cast<unsigned char>(c - '0');
-    if (c >= 'a' && c <= 'f') table[c] = static_cast<unsigned char>(c - 'a' + 10);
-    if (c >= 'A' && c <= 'F') table[c] = static_cast<unsigned char>(c - 'A' + 10);
-  }
-  return table;
-}
-
-constexpr std::array<unsigned char, 256> kHexValue = MakeHexTable();
+#if defined(__SSE2__)
+struct Sse2 {
+  using Block = __m128i;
+  static constexpr int kWidth = 16;
+  static Block Load(const char *at) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(at)); }
+  static void Store(char *at, Block block) { _mm_storeu_si128(reinterpret_cast<__m128i *>(at), block); }
+  static Block Splat(char c) { return _mm_set1_epi8(c); }
+  static Block Equal(Block a, Block b) { return _mm_cmpeq_epi8(a, b); }
+  static Block And(Block a, Block b) { return _mm_and_si128(a, b); }
+  static Block Xor(Block a, Block b) { return _mm_xor_si128(a, b); }
+  static std::uint32_t Mask(Block block) { return static_cast<std::uint32_t>(_mm_movemask_epi8(block)); }
+};
+#endif
 
 bool KeptAsIs(unsigned char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
          c == '_' || c == '.' || c == '~';
-}
-
-// Decodes the % at in: its byte when two hex digits follow, else the % as it
-// stands. Advances in past what it used.
-char DecodePercent(const char *&in, const char *end) {
-  if (end - in > 2) {
-    const unsigned high = kHexValue[static_cast<unsigned char>(in[1])];
-    const unsigned low = kHexValue[static_cast<unsigned char>(in[2])];
-    if ((high | low) < 16) {
-      in += 3;
-      return static_cast<char>(high << 4 | low);
-    }
-  }
-  ++in;
-  return '%';
 }
 
 }  // namespace
@@ -52,32 +39,23 @@ char DecodePercent(const char *&in, const char *end) {
 std::size_t DecodeURLInto(std::string_view text, char *out) {
   const char *in = text.data(), *const end = in + text.size();
   char *next = out;
-#if defined(__SSE2__)
-  // 16 bytes at a time: each + turned into a blank in the block, which is
-  // stored whole; at a % the output goes on from just before it (what the
-  // store wrote past it is overwritten). The output never gets ahead of the
-  // input, so the stores stay inside out's text.size() bytes.
-  while (end - in >= 16) {
-    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in));
-    block = _mm_xor_si128(block, _mm_and_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('+')), _mm_set1_epi8('+' ^ ' ')));
-    const unsigned percents = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('%'))));
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(next), block);
-    if (percents == 0) {
-      in += 16;
-      next += 16;
-      continue;
-    }
-    const int skipped = __builtin_ctz(percents);
-    in += skipped;
-    next += skipped;
-    do *next++ = DecodePercent(in, end);
-    while (in < end && *in == '%');
-  }
+#if defined(QUENMARK_AVX2)
+  // The wide loop only pays once the text fills its blocks; short texts never
+  // ask what the processor offers.
+  if (text.size() >= 256 && platform::HasAvx2()) next = DecodeURLAvx2(next, in, end);
 #endif
+#if defined(__SSE2__)
+  next = DecodeURLBlocks<Sse2>(next, in, end);
+#endif
+  // The rest: a % with two hex digits after it is their byte, any other %
+  // stays as it is.
   while (in < end) {
     const char c = *in;
-    if (c == '%') {
-      *next++ = DecodePercent(in, end);
+    if (c == '%' && end - in > 2 && (kHex.value[static_cast<unsigned char>(in[1])] |
+                                     kHex.value[static_cast<unsigned char>(in[2])]) < 16) {
+      *next++ = static_cast<char>(kHex.value[static_cast<unsigned char>(in[1])] << 4 |
+                                  kHex.value[static_cast<unsigned char>(in[2])]);
+      in += 3;
     } else {
       *next++ = c == '+' ? ' ' : c;
       ++in;
