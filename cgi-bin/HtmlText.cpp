@@ -104,8 +104,13 @@ char *WriteHtml(char *out, std::string_view value) {
 }
 
 void AppendHtml(std::string &line, std::string_view value) {
+  const std::size_t length = HtmlLength(value);
+  if (length == value.size()) {  // nothing to escape, as for most values
+    line.append(value);
+    return;
+  }
   const std::size_t start = line.size();
-  line.resize(start + HtmlLength(value) + kHtmlSlack);
+  line.resize(start + length + kHtmlSlack);
   line.resize(static_cast<std::size_t>(WriteHtml(line.data() + start, value) - line.data()));
 }
 
