@@ -43,6 +43,10 @@ TEST_P(EntryMissing, IsLoggedAndThePageGoesOn) {
   if (c.posted) page += EnvironmentAndEnd(test::EffectiveEnvironment(request));
   EXPECT_EQ(test::WithoutDate(response.page), page);
   EXPECT_EQ(response.log, c.log);
+  // Trap entries have no type: each is logged at information priority.
+  std::size_t entries = 0;
+  for (std::size_t at = c.log.find("cgidemo: "); at != std::string::npos; at = c.log.find("cgidemo: ", at + 1)) ++entries;
+  EXPECT_EQ(response.logPriorities, std::vector<std::string>(entries, "info"));
   EXPECT_EQ(response.exitStatus, 0);
 }
 

@@ -23,6 +23,7 @@ struct StartupCase {
   std::string program;  // empty: the built program
   bool closeStandardOutput;
   std::string log;
+  std::vector<std::string> logPriorities;  // of each entry in turn
 };
 
 // Names the case in test output.
@@ -41,8 +42,11 @@ TEST_P(StartupFailure, LogsItsEntriesAndWritesNothing) {
   const test::Response response = test::Run(request);
   EXPECT_EQ(response.page, "");
   EXPECT_EQ(response.log, c.log);
+  EXPECT_EQ(response.logPriorities, c.logPriorities);
   EXPECT_EQ(response.exitStatus, 1);
 }
+
+const std::vector<std::string> kTwoErrors = {"error", "error"};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StartupFailure,
@@ -50,17 +54,29 @@ INSTANTIATE_TEST_SUITE_P(
         StartupCase{"LibraryMissing", "", test::FixtureFolder("alone") + "/cgidemo", false,
                     LogLine("Error 48 - Error in loading DLL: libquenmark.so: cannot open shared object file: No such "
                             "file or directory) in IsDLLInstalled()") +
-                        LogLine(kNotInstalled)},
+                        LogLine(kNotInstalled),
+                    kTwoErrors},
+        // The loader's reason names a folder that reads as a format: it is
+        // logged as text.
+        StartupCase{"LoaderErrorNamesAFolderWithPercent", "not_a_library_%s%n", "", false,
+                    LogLine("Error 48 - Error in loading DLL: " + test::FixtureFolder("not_a_library_%s%n") +
+                            "/libquenmark.so: file too short) in IsDLLInstalled()") +
+                        LogLine(kNotInstalled),
+                    kTwoErrors},
         StartupCase{"LibVersionEntryMissing", "no_LibVersion", "", false,
                     LogLine("Error 453 - Can't find DLL entry point LibVersion in libquenmark.so) in IsDLLInstalled()") +
-                        LogLine(kNotInstalled)},
+                        LogLine(kNotInstalled),
+                    kTwoErrors},
         StartupCase{"VersionTooOld", "version118", "", false,
-                    LogLine("Wrong DLL version for this test program version v1.18 found\r\nI want version v1.19")},
-        StartupCase{"ConsoleCannotOpen", "no_console", "", false, LogLine(kNoConsole)},
-        StartupCase{"StandardOutputClosed", "", "", true, LogLine(kNoConsole)},
+                    LogLine("Wrong DLL version for this test program version v1.18 found\r\nI want version v1.19"),
+                    {"error"}},
+        StartupCase{"ConsoleCannotOpen", "no_console", "", false, LogLine(kNoConsole), {"error"}},
+        StartupCase{"StandardOutputClosed", "", "", true, LogLine(kNoConsole), {"error"}},
         StartupCase{"OpenConsoleEntryMissing", "no_OpenConsole", "", false,
                     LogLine(TrapEntry(453, "Can't find DLL entry point OpenConsole in libquenmark.so", 0)) +
-                        LogLine(kNoConsole)}),
+                        LogLine(kNoConsole),
+                    // The trap's entry has no type: information.
+                    {"info", "error"}}),
     [](const auto &info) { return info.param.name; });
 
 struct VersionCase {
@@ -87,33 +103,42 @@ INSTANTIATE_TEST_SUITE_P(Cases, AcceptedVersion,
                                          VersionCase{"version200", "2"}),
                          [](const auto &info) { return std::string(info.param.fixture); });
 
-TEST(Startup, RunByHandGivesTheHeadAndTheNoBodyExplanation) {
-  const test::Response response = test::Run({});
-  EXPECT_EQ(test::WithoutDate(response.page), Start() + NoBodyExplanation());
+// Runs that start well and end at the no-body explanation.
+struct StartedCase {
+  const char *name;
+  std::vector<std::string> environment;
+  std::string fixture;
+  std::string version;  // as the version line shows it
+  Console console;
+};
+
+// Names the case in test output.
+void PrintTo(const StartedCase &c, std::ostream *out) { *out << c.name; }
+
+class Started : public testing::TestWithParam<StartedCase> {};
+
+TEST_P(Started, GivesTheHeadAndTheNoBodyExplanation) {
+  const StartedCase &c = GetParam();
+  test::Request request;
+  request.environment = c.environment;
+  request.fixture = c.fixture;
+  const test::Response response = test::Run(request);
+  EXPECT_EQ(test::WithoutDate(response.page), Start(c.version, c.console) + NoBodyExplanation());
+  // The date in the library's default format.
+  EXPECT_TRUE(std::regex_search(response.page,
+                                std::regex(" - the date is [0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}<br>")))
+      << response.page;
   EXPECT_EQ(response.log, "");
   EXPECT_EQ(response.exitStatus, 0);
 }
 
-TEST(Startup, DateIsTheLibraryDefaultFormat) {
-  const test::Response response = test::Run({});
-  EXPECT_TRUE(std::regex_search(response.page,
-                                std::regex(" - the date is [0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}<br>")))
-      << response.page;
-}
-
-TEST(Startup, ConsoleOfItsOwnGetsTheOneLineReport) {
-  test::Request request;
-  request.fixture = "native_console";
-  const test::Response response = test::Run(request);
-  EXPECT_EQ(test::WithoutDate(response.page), Start("1.52", Console::Native) + NoBodyExplanation());
-}
-
-TEST(Startup, VersionDecimalSeparatorFollowsTheLocale) {
-  test::Request request;
-  request.environment = {"LC_ALL=de_DE.UTF-8"};
-  request.fixture = "version150";
-  const test::Response response = test::Run(request);
-  EXPECT_NE(response.page.find(" - Running DLL version 1,5 - "), std::string::npos) << response.page;
-}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Started,
+    testing::Values(StartedCase{"RunByHand", {}, "", "1.52", Console::Piped},
+                    // A console of its own gets the one-line report.
+                    StartedCase{"ConsoleOfItsOwn", {}, "native_console", "1.52", Console::Native},
+                    // The version's decimal separator follows the locale.
+                    StartedCase{"GermanLocale", {"LC_ALL=de_DE.UTF-8"}, "version150", "1,5", Console::Piped}),
+    [](const auto &info) { return info.param.name; });
 
 }  // namespace

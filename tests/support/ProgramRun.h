@@ -26,12 +26,18 @@ struct Request {
   // its end, as a client that hangs up mid-page; the bytes it took are the
   // page.
   std::optional<std::size_t> readerLeavesAfter;
+  // Standard input a pipe that the body is written to in pieces of this many
+  // bytes, with a pause after each, as a client on a slow link sends it.
+  std::optional<std::size_t> bodyInPiecesOf;
 };
 
 struct Response {
   int exitStatus = -1;  // the exit code, or 128 + signal
   std::string page;     // standard output
   std::string log;      // standard error, "cgidemo[pid]: " made "cgidemo: "
+  // The priority of each system-log entry, in order: "error" or "info" (as
+  // the program handed it to syslog, seen by a recorder preloaded into it).
+  std::vector<std::string> logPriorities;
 };
 
 // The environment a request runs with: request.environment, plus
@@ -43,6 +49,9 @@ std::vector<std::string> EffectiveEnvironment(const Request &request);
 // with valgrind's report, and the LD_PRELOAD entry valgrind adds to the
 // environment is taken out of the page.
 Response Run(const Request &request);
+
+// Whether runs go through valgrind (CGIDEMO_VALGRIND=1).
+bool UnderValgrind();
 
 // The log line for one entry as it reaches standard error.
 std::string LogLine(const std::string &entry);
