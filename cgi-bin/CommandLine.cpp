@@ -1,20 +1,7 @@
 #include "CommandLine.h"
 
-namespace {
-int argumentCount = 0;
-char **arguments = nullptr;
-}  // namespace
+#include "process/process.h"
 
-void RememberCommandLine(int argc, char **argv) {
-  argumentCount = argc;
-  arguments = argv;
-}
+void RememberCommandLine(int argc, char **argv) { platform::RememberArguments(argc, argv); }
 
-std::string CommandLineText() {
-  std::string text;
-  for (int i = 1; i < argumentCount; ++i) {
-    if (i > 1) text += ' ';
-    text += arguments[i];
-  }
-  return text;
-}
+std::string CommandLineText() { return platform::CommandLineText(); }

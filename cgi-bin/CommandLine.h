@@ -6,6 +6,6 @@
 // Keeps the arguments main() received.
 void RememberCommandLine(int argc, char **argv);
 
-// The arguments after the program's own name joined by single blanks (a web
-// server puts the words of an index-style query there); empty when none.
+// Everything after the program's own name (see platform/process); empty when
+// there is nothing.
 std::string CommandLineText();

@@ -1,20 +1,8 @@
 #include "Environment.h"
 
-#include <cstdlib>
-
-extern char **environ;
-
-std::string EnvironmentVariable(const char *name) {
-  const char *value = std::getenv(name);
-  return value != nullptr ? value : "";
-}
-
-EnvironmentEntries::EnvironmentEntries() : entries_(environ), count_(0) {
-  if (entries_ != nullptr)
-    while (entries_[count_] != nullptr) ++count_;
-}
+std::string EnvironmentVariable(const char *name) { return platform::EnvironmentVariable(name); }
 
 std::string_view EnvironmentEntries::At(long long position) const {
-  if (position < 1 || static_cast<unsigned long long>(position) > count_) return {};
-  return entries_[position - 1];
+  if (position < 1 || static_cast<unsigned long long>(position) > entries_.Count()) return {};
+  return entries_.At(static_cast<std::size_t>(position - 1));
 }

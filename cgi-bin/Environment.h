@@ -1,9 +1,10 @@
 // The process environment, read by name and by position.
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <string_view>
+
+#include "process/process.h"
 
 // The value of the named variable; empty text when it is not set.
 std::string EnvironmentVariable(const char *name);
@@ -12,11 +13,9 @@ std::string EnvironmentVariable(const char *name);
 // position in constant time.
 class EnvironmentEntries {
  public:
-  EnvironmentEntries();
   // Entry number position, counting from 1; empty text past the last.
   std::string_view At(long long position) const;
 
  private:
-  char **entries_;
-  std::size_t count_;
+  platform::EnvironmentEntries entries_;
 };

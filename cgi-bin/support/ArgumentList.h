@@ -18,7 +18,7 @@ class ArgumentList {
   // For the library to fill.
   Value *Raw() { return &value_; }
 
-  bool IsEmpty() const { return value_.kind == VALUE_EMPTY; }
+  bool IsEmpty() const { return ValueIsEmpty(&value_) != 0; }
   // Type mismatch when the list is not an array.
   int64_t LowerBound() const;
   int64_t UpperBound() const;

@@ -7,12 +7,16 @@
 namespace quenmark {
 namespace {
 
+// The library's file name on this platform, given by the build.
+constexpr const char kLibraryName[] = QUENMARK_LIBRARY_NAME;
+
 void *library = nullptr;
 
 // The library is looked for by its bare name, so the loader's usual search
-// applies: LD_LIBRARY_PATH, then the program's RUNPATH ($ORIGIN, its own
-// folder), then the system's folders. A failed load is tried again at the
-// next call.
+// applies (see platform/dynamic_library): on Linux LD_LIBRARY_PATH, then the
+// program's RUNPATH ($ORIGIN, its own folder), then the system's folders; on
+// Windows the program's own folder first. A failed load is tried again at
+// the next call.
 void *BindEntry(const char *name) {
   std::string reason;
   if (library == nullptr) {

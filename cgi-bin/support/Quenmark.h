@@ -1,7 +1,7 @@
 // The support library's functions as the program calls them. Each is bound
-// by name in libquenmark.so at its first call and kept for later calls;
-// nothing is bound at start. A missing library raises failure 48 and a
-// missing entry failure 453 in the caller.
+// by name in the library (libquenmark.so; quenmark.dll on Windows) at its
+// first call and kept for later calls; nothing is bound at start. A missing
+// library raises failure 48 and a missing entry failure 453 in the caller.
 #pragma once
 
 #include <cstdint>
@@ -11,8 +11,6 @@
 #include "support/LibString.h"
 
 namespace quenmark {
-
-inline constexpr const char kLibraryName[] = "libquenmark.so";
 
 int32_t LibVersion();
 int32_t OpenConsole();

@@ -4,7 +4,11 @@
  * in the four bytes before it and a NUL follows the last byte, so the text may
  * itself hold NUL bytes and still be handed to C functions that stop at the
  * first NUL. A null pointer is the empty string. Whoever receives a counted
- * string owns it and releases it with CountedStringFree. */
+ * string owns it and releases it with CountedStringFree.
+ *
+ * On Windows a counted string is an OLE Automation string (BSTR) holding
+ * 8-bit text, made and released by the system's SysAllocStringByteLen and
+ * SysFreeString; elsewhere this layer keeps the same layout on the C heap. */
 #ifndef PLATFORM_AUTOMATION_COUNTED_STRING_H
 #define PLATFORM_AUTOMATION_COUNTED_STRING_H
 

@@ -1,8 +1,12 @@
 /* Self-describing values that can cross a C library boundary: empty, a
  * number, a counted string, a one-dimensional array of values with its own
- * lower bound, or an opaque handle that has no text form.
+ * lower bound, or an opaque element that has no text form.
  *
- * The receiver of a value owns it and releases what it holds with ValueClear. */
+ * On Windows a Value is an OLE Automation VARIANT and an array a SAFEARRAY of
+ * VARIANTs; elsewhere both are small structures of this layer. Either way
+ * only the functions below read or change them: nothing outside this layer
+ * touches their fields. A zero-filled Value is empty. The receiver of a value
+ * owns it and releases what it holds with ValueClear. */
 #ifndef PLATFORM_AUTOMATION_VALUE_H
 #define PLATFORM_AUTOMATION_VALUE_H
 
@@ -10,41 +14,27 @@
 
 #include "automation/counted_string.h"
 
-#ifdef __cplusplus
-extern "C" {
-#endif
-
-typedef enum ValueKind {
-  VALUE_EMPTY = 0,
-  VALUE_INTEGER = 1,
-  VALUE_TEXT = 2,
-  VALUE_ARRAY = 3,
-  VALUE_OPAQUE = 4 /* a handle owned elsewhere; not released by ValueClear */
-} ValueKind;
-
-typedef struct Value Value;
-
-typedef struct ValueArray {
-  int32_t lowerBound;
-  uint32_t count; /* the upper bound is lowerBound + count - 1 */
-  Value *elements;
-} ValueArray;
-
-struct Value {
-  uint16_t kind; /* a ValueKind */
+#ifdef _WIN32
+#include <windows.h>
+#include <oleauto.h> /* VARIANT, SAFEARRAY */
+typedef VARIANT Value;
+typedef SAFEARRAY ValueArray;
+#else
+typedef struct ValueArray ValueArray;
+/* The fields belong to value_heap.c. */
+typedef struct Value {
+  uint16_t kind;
   union {
     int32_t integer;
     CountedString text;
     ValueArray *array;
-    void *opaque;
   };
-};
+} Value;
+#endif
 
-/* An array of count empty elements; null when memory runs out. */
-ValueArray *ValueArrayCreate(int32_t lowerBound, uint32_t count);
-
-/* Releases what value holds and leaves it empty. */
-void ValueClear(Value *value);
+#ifdef __cplusplus
+extern "C" {
+#endif
 
 typedef enum ValueStatus {
   VALUE_OK = 0,
@@ -54,13 +44,39 @@ typedef enum ValueStatus {
   VALUE_OUT_OF_MEMORY
 } ValueStatus;
 
+/* An array with the given lower bound and count empty elements; null when
+ * memory runs out. It belongs to the caller until ValueSetArray stores it. */
+ValueArray *ValueArrayCreate(int32_t lowerBound, uint32_t count);
+
+/* Element number position (counting from 0, whatever the lower bound) of
+ * array becomes a copy of length bytes of text, a number, or an element that
+ * has no text form. Whatever the element held is released. */
+ValueStatus ValueArraySetText(ValueArray *array, uint32_t position, const char *bytes, uint32_t length);
+ValueStatus ValueArraySetInteger(ValueArray *array, uint32_t position, int32_t number);
+ValueStatus ValueArraySetOpaque(ValueArray *array, uint32_t position);
+
+/* Releases an array that was never stored in a value. */
+void ValueArrayFree(ValueArray *array);
+
+/* value releases what it held and becomes the array (which it now owns), a
+ * number, or a copy of length bytes of text. */
+void ValueSetArray(Value *value, ValueArray *array);
+void ValueSetInteger(Value *value, int32_t number);
+ValueStatus ValueSetText(Value *value, const char *bytes, uint32_t length);
+
+/* Non-zero when nothing is stored in value. */
+int ValueIsEmpty(const Value *value);
+
+/* Releases what value holds and leaves it empty. */
+void ValueClear(Value *value);
+
 /* The lower and upper bound of the array in value; the upper bound is one
  * below the lower when the array has no elements. */
 ValueStatus ValueArrayBounds(const Value *value, int64_t *lower, int64_t *upper);
 
 /* The element at index of the array in value turned into a new counted string
  * that the caller owns: text as it is, a number in decimal, empty as empty
- * text. Arrays and opaque handles have no text form. */
+ * text. Arrays and opaque elements have no text form. */
 ValueStatus ValueElementText(const Value *value, int64_t index, CountedString *text);
 
 #ifdef __cplusplus

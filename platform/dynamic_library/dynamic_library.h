@@ -1,6 +1,7 @@
 // Dynamic loading by name: a library found by the system's usual search
-// (LD_LIBRARY_PATH, the program's RUNPATH, the system folders) and entries
-// looked up in it by name.
+// (on Linux LD_LIBRARY_PATH, the program's RUNPATH, the system folders; on
+// Windows the program's own folder, the system folders, PATH, but never the
+// current folder) and entries looked up in it by name.
 #pragma once
 
 #include <string>

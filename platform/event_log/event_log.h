@@ -1,7 +1,8 @@
-// The application log. Entries go to the system log through syslog(3) under
-// the given source name, with the process id, facility user; each entry is
-// also copied to standard error, where web servers keep a CGI program's
-// diagnostics.
+// The application log. On Linux entries go to the system log through
+// syslog(3) under the given source name, with the process id, facility user;
+// each entry is also copied to standard error, where web servers keep a CGI
+// program's diagnostics. On Windows they go to the application event log
+// under the given source name, as errors or as information.
 #pragma once
 
 #include <string_view>

@@ -1,6 +1,5 @@
 #include "cgi_args.h"
 
-#include <cstring>
 #include <limits>
 #include <new>
 
@@ -31,19 +30,13 @@ int16_t GetCGIArgs(const char *query, Value *list) {
     ValueArray *array = ValueArrayCreate(0, static_cast<uint32_t>(entries.size()));
     if (array == nullptr) return 0;
     for (std::size_t i = 0; i < entries.size(); ++i) {
-      Value &element = array->elements[i];
-      element.kind = VALUE_TEXT;
-      element.text = CountedStringAlloc(entries[i].data(), static_cast<uint32_t>(entries[i].size()));
-      if (element.text == nullptr) {  // out of memory: hand back nothing
-        Value whole{};
-        whole.kind = VALUE_ARRAY;
-        whole.array = array;
-        ValueClear(&whole);
+      if (ValueArraySetText(array, static_cast<uint32_t>(i), entries[i].data(),
+                            static_cast<uint32_t>(entries[i].size())) != VALUE_OK) {
+        ValueArrayFree(array);  // out of memory: hand back nothing
         return 0;
       }
     }
-    list->kind = VALUE_ARRAY;
-    list->array = array;
+    ValueSetArray(list, array);
     // The count is 16-bit: a longer query reports the largest count it can.
     constexpr std::size_t kMaxCount = std::numeric_limits<int16_t>::max();
     return static_cast<int16_t>(entries.size() < kMaxCount ? entries.size() : kMaxCount);

@@ -1,14 +1,10 @@
 #include "console.h"
 
-#include <errno.h>
-#include <fcntl.h>
-#include <signal.h>
 #include <stdio.h>
-#include <stdlib.h>
 #include <string.h>
-#include <unistd.h>
 
 #include "quenmark.h"
+#include "standard_streams/standard_streams.h"
 
 namespace quenmark {
 namespace {
@@ -21,13 +17,12 @@ bool flushAtExitRegistered = false;
 bool outputLost = false;
 unsigned long long bytesLost = 0;
 
-// Writes all of bytes to standard output. Once the reader has gone (EPIPE or
-// any other write error), everything after is dropped and counted.
+// Writes all of bytes to standard output. Once the reader has gone (or any
+// other write error), everything after is dropped and counted.
 void WriteOut(const char *bytes, std::size_t length) {
   while (length > 0 && !outputLost) {
-    ssize_t written = write(STDOUT_FILENO, bytes, length);
+    long written = platform::WriteStandardOutput(bytes, length);
     if (written < 0) {
-      if (errno == EINTR) continue;
       outputLost = true;
       break;
     }
@@ -47,9 +42,7 @@ void ReportLostOutput() {
   int length = snprintf(line, sizeof line,
                         "quenmark: standard output closed by its reader; %llu bytes not delivered\n",
                         bytesLost);
-  if (length > 0 && write(STDERR_FILENO, line, static_cast<std::size_t>(length)) < 0) {
-    // Nowhere left to report to.
-  }
+  if (length > 0) platform::WriteStandardError(line, static_cast<std::size_t>(length));
 }
 
 void FlushAtExit() {
@@ -79,12 +72,12 @@ void FlushOutput() {
 }  // namespace quenmark
 
 int32_t OpenConsole(void) {
-  if (fcntl(STDOUT_FILENO, F_GETFL) == -1) return -1;
-  // A client that hangs up must not kill the run: writes then fail with EPIPE.
-  signal(SIGPIPE, SIG_IGN);
+  if (!platform::StandardOutputUsable()) return -1;
+  // A client that hangs up must not kill the run.
+  platform::SurviveVanishedReader();
   // Output still buffered when the process ends (the caller may never get to
   // CloseConsole) is written then.
-  if (!quenmark::flushAtExitRegistered) quenmark::flushAtExitRegistered = atexit(quenmark::FlushAtExit) == 0;
+  if (!quenmark::flushAtExitRegistered) quenmark::flushAtExitRegistered = platform::CallAtExit(quenmark::FlushAtExit);
   return 0;
 }
 

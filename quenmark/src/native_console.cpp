@@ -1,5 +1,4 @@
-#include <unistd.h>
-
 #include "quenmark.h"
+#include "standard_streams/standard_streams.h"
 
-int16_t InNativeConsole(void) { return isatty(STDOUT_FILENO) ? 1 : 0; }
+int16_t InNativeConsole(void) { return platform::StandardOutputIsTerminal() ? 1 : 0; }

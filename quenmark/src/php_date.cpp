@@ -1,11 +1,10 @@
 #include "php_date.h"
 
-#include <stdlib.h>
-#include <sys/time.h>
-
 #include <new>
+#include <utility>
 
 #include "counted_result.h"
+#include "local_time/local_time.h"
 #include "quenmark.h"
 
 namespace quenmark {
@@ -133,16 +132,16 @@ void AppendLetter(std::string &out, char letter, const DateParts &when) {
     case 'v': AppendNumber(out, when.microseconds / 1000, 3); break;
     case 'e': out += when.zoneName; break;
     case 'I': out += t.tm_isdst > 0 ? '1' : '0'; break;
-    case 'O': AppendOffset(out, t.tm_gmtoff, false); break;
-    case 'P': AppendOffset(out, t.tm_gmtoff, true); break;
+    case 'O': AppendOffset(out, when.utcOffset, false); break;
+    case 'P': AppendOffset(out, when.utcOffset, true); break;
     case 'p':
-      if (t.tm_gmtoff == 0)
+      if (when.utcOffset == 0)
         out += 'Z';
       else
-        AppendOffset(out, t.tm_gmtoff, true);
+        AppendOffset(out, when.utcOffset, true);
       break;
-    case 'T': out += t.tm_zone != nullptr ? t.tm_zone : ""; break;
-    case 'Z': AppendNumber(out, t.tm_gmtoff, 1); break;
+    case 'T': out += when.zoneAbbreviation; break;
+    case 'Z': AppendNumber(out, when.utcOffset, 1); break;
     case 'c': out += FormatPHPDate("Y-m-d\\TH:i:sP", when); break;
     case 'r': out += FormatPHPDate("D, d M Y H:i:s O", when); break;
     case 'U': AppendNumber(out, static_cast<long>(when.epoch), 1); break;
@@ -156,13 +155,11 @@ DateParts LocalDateParts(std::time_t epoch, long microseconds) {
   DateParts when;
   when.epoch = epoch;
   when.microseconds = microseconds;
-  localtime_r(&epoch, &when.local);
-  const char *tz = getenv("TZ");
-  if (tz != nullptr && *tz == ':') ++tz;
-  if (tz != nullptr && *tz != '\0')
-    when.zoneName = tz;
-  else if (when.local.tm_zone != nullptr)
-    when.zoneName = when.local.tm_zone;
+  platform::LocalTime local = platform::ToLocalTime(epoch);
+  when.local = local.fields;
+  when.utcOffset = local.utcOffset;
+  when.zoneAbbreviation = std::move(local.zoneAbbreviation);
+  when.zoneName = std::move(local.zoneName);
   return when;
 }
 
@@ -182,9 +179,10 @@ std::string FormatPHPDate(std::string_view format, const DateParts &when) {
 
 CountedString PHPDateNow(const char *format) {
   try {
-    timeval now{};
-    gettimeofday(&now, nullptr);
-    const quenmark::DateParts when = quenmark::LocalDateParts(now.tv_sec, now.tv_usec);
+    std::time_t seconds = 0;
+    long microseconds = 0;
+    platform::CurrentTime(seconds, microseconds);
+    const quenmark::DateParts when = quenmark::LocalDateParts(seconds, microseconds);
     return quenmark::ToCountedString(
         quenmark::FormatPHPDate(format != nullptr ? format : QUENMARK_DEFAULT_DATE_FORMAT, when));
   } catch (const std::bad_alloc &) {

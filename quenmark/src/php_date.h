@@ -9,10 +9,12 @@ namespace quenmark {
 
 // One moment, broken down in local time.
 struct DateParts {
-  std::time_t epoch = 0;    // seconds since 1970-01-01 00:00:00 UTC
-  std::tm local{};          // broken down in the local zone (tm_gmtoff and tm_zone set)
-  long microseconds = 0;    // 0 to 999999
-  std::string zoneName;     // identifier for 'e': TZ's name, else the zone's abbreviation
+  std::time_t epoch = 0;         // seconds since 1970-01-01 00:00:00 UTC
+  std::tm local{};               // broken down in the local zone
+  long utcOffset = 0;            // seconds east of UTC
+  long microseconds = 0;         // 0 to 999999
+  std::string zoneAbbreviation;  // for 'T'
+  std::string zoneName;          // identifier for 'e': TZ's name, else the zone's abbreviation
 };
 
 // The moment epoch (plus microseconds) in the process's local time zone.

@@ -1,9 +1,7 @@
-#include <errno.h>
-#include <unistd.h>
-
 #include <algorithm>
 
 #include "quenmark.h"
+#include "standard_streams/standard_streams.h"
 
 // The request body can claim any length up to 2 GiB while sending a few
 // bytes, so the result grows with what actually arrives instead of being
@@ -25,8 +23,7 @@ CountedString ReadLn(int32_t count) {
       text = grown;
       capacity = larger;
     }
-    ssize_t n = read(STDIN_FILENO, text + got, capacity - got);
-    if (n < 0 && errno == EINTR) continue;
+    long n = platform::ReadStandardInput(text + got, capacity - got);
     if (n <= 0) break;  // end of input, or no input at all
     got += static_cast<uint32_t>(n);
   }

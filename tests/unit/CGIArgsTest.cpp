@@ -17,16 +17,18 @@ TEST_P(CGIArgsSplitting, StoresEveryNonEmptyEntryFromIndexZero) {
   Value list{};
   const int16_t count = GetCGIArgs(c.query.c_str(), &list);
   ASSERT_EQ(count, static_cast<int16_t>(c.entries.size()));
-  ASSERT_EQ(list.kind, VALUE_ARRAY);
-  EXPECT_EQ(list.array->lowerBound, 0);
-  ASSERT_EQ(list.array->count, c.entries.size());
+  int64_t lower = -1, upper = -1;
+  ASSERT_EQ(ValueArrayBounds(&list, &lower, &upper), VALUE_OK);
+  EXPECT_EQ(lower, 0);
+  ASSERT_EQ(upper, static_cast<int64_t>(c.entries.size()) - 1);
   for (std::size_t i = 0; i < c.entries.size(); ++i) {
-    const Value &element = list.array->elements[i];
-    ASSERT_EQ(element.kind, VALUE_TEXT);
-    EXPECT_EQ(std::string(element.text, CountedStringLength(element.text)), c.entries[i]);
+    CountedString text = nullptr;
+    ASSERT_EQ(ValueElementText(&list, static_cast<int64_t>(i), &text), VALUE_OK);
+    EXPECT_EQ(std::string(text, CountedStringLength(text)), c.entries[i]);
+    CountedStringFree(text);
   }
   ValueClear(&list);
-  EXPECT_EQ(list.kind, VALUE_EMPTY);
+  EXPECT_TRUE(ValueIsEmpty(&list));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -40,7 +42,7 @@ TEST(CGIArgs, EmptyOrNullQueryLeavesTheListEmpty) {
   for (const char *query : {"", static_cast<const char *>(nullptr)}) {
     Value list{};
     EXPECT_EQ(GetCGIArgs(query, &list), 0);
-    EXPECT_EQ(list.kind, VALUE_EMPTY);
+    EXPECT_TRUE(ValueIsEmpty(&list));
   }
 }
 
@@ -48,7 +50,7 @@ TEST(CGIArgs, ReleasesWhatTheListHeldBefore) {
   Value list{};
   GetCGIArgs("a&b&c", &list);
   EXPECT_EQ(GetCGIArgs("", &list), 0);
-  EXPECT_EQ(list.kind, VALUE_EMPTY);  // the old array is gone (and, under the sanitizers, freed)
+  EXPECT_TRUE(ValueIsEmpty(&list));  // the old array is gone (and, under the sanitizers, freed)
   EXPECT_EQ(GetCGIArgs(nullptr, nullptr), 0);
 }
 
@@ -57,7 +59,9 @@ TEST(CGIArgs, CountStopsAt32767WhileEveryEntryIsStored) {
   for (int i = 0; i < 40000; ++i) query += "e&";
   Value list{};
   EXPECT_EQ(GetCGIArgs(query.c_str(), &list), 32767);
-  EXPECT_EQ(list.array->count, 40000u);
+  int64_t lower = -1, upper = -1;
+  ASSERT_EQ(ValueArrayBounds(&list, &lower, &upper), VALUE_OK);
+  EXPECT_EQ(upper - lower + 1, 40000);
   ValueClear(&list);
 }
 

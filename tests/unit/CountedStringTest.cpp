@@ -23,13 +23,12 @@ TEST(Value, BoundsAndElementText) {
   Value list{};
   int64_t lower = 0, upper = 0;
   EXPECT_EQ(ValueArrayBounds(&list, &lower, &upper), VALUE_NOT_AN_ARRAY);
-  list.kind = VALUE_ARRAY;
-  list.array = ValueArrayCreate(-3, 3);
-  list.array->elements[0].kind = VALUE_INTEGER;
-  list.array->elements[0].integer = -2147483647 - 1;
-  list.array->elements[1].kind = VALUE_TEXT;
-  list.array->elements[1].text = CountedStringAlloc("t\0x", 3);
-  list.array->elements[2].kind = VALUE_OPAQUE;
+  ValueArray *array = ValueArrayCreate(-3, 3);
+  ASSERT_EQ(ValueArraySetInteger(array, 0, -2147483647 - 1), VALUE_OK);
+  ASSERT_EQ(ValueArraySetText(array, 1, "t\0x", 3), VALUE_OK);
+  ASSERT_EQ(ValueArraySetOpaque(array, 2), VALUE_OK);
+  EXPECT_EQ(ValueArraySetOpaque(array, 3), VALUE_INDEX_OUT_OF_RANGE);
+  ValueSetArray(&list, array);
   ASSERT_EQ(ValueArrayBounds(&list, &lower, &upper), VALUE_OK);
   EXPECT_EQ(lower, -3);
   EXPECT_EQ(upper, -1);
@@ -48,13 +47,12 @@ TEST(Value, BoundsAndElementText) {
     CountedStringFree(text);
   }
   ValueClear(&list);
-  EXPECT_EQ(list.kind, VALUE_EMPTY);
+  EXPECT_TRUE(ValueIsEmpty(&list));
 }
 
 TEST(Value, EmptyArrayHasUpperBoundBelowLower) {
   Value list{};
-  list.kind = VALUE_ARRAY;
-  list.array = ValueArrayCreate(1, 0);
+  ValueSetArray(&list, ValueArrayCreate(1, 0));
   int64_t lower = 0, upper = 0;
   ASSERT_EQ(ValueArrayBounds(&list, &lower, &upper), VALUE_OK);
   EXPECT_EQ(lower, 1);

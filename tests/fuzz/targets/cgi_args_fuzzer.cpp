@@ -45,26 +45,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
   // holds a value of its own.
   const std::string query(bytes.substr(0, bytes.find('\0')));
   Value list{};
-  list.kind = VALUE_TEXT;
-  list.text = CountedStringAlloc("earlier", 7);
+  Require(ValueSetText(&list, "earlier", 7) == VALUE_OK, "a text value can be stored");
   const int16_t count = GetCGIArgs(query.c_str(), &list);
   if (query.empty()) {
-    Require(count == 0 && list.kind == VALUE_EMPTY, "an empty query leaves the list empty");
+    Require(count == 0 && ValueIsEmpty(&list), "an empty query leaves the list empty");
     return 0;
   }
-  Require(list.kind == VALUE_ARRAY && list.array != nullptr, "a non-empty query gives an array");
-  Require(list.array->lowerBound == 0, "the lower bound is 0");
-  const uint32_t stored = list.array->count;
+  int64_t lower = -1, upper = -1;
+  Require(ValueArrayBounds(&list, &lower, &upper) == VALUE_OK, "a non-empty query gives an array");
+  Require(lower == 0, "the lower bound is 0");
+  const int64_t stored = upper + 1;
   Require(count == static_cast<int16_t>(stored < 32767 ? stored : 32767), "the count matches the entries stored");
   joined.clear();
-  for (uint32_t i = 0; i < stored; ++i) {
-    const Value &element = list.array->elements[i];
-    Require(element.kind == VALUE_TEXT && element.text != nullptr, "each element is text");
-    const std::string_view entry(element.text, CountedStringLength(element.text));
+  for (int64_t i = 0; i < stored; ++i) {
+    CountedString text = nullptr;
+    Require(ValueElementText(&list, i, &text) == VALUE_OK && text != nullptr, "each element is text");
+    const std::string_view entry(text, CountedStringLength(text));
     Require(!entry.empty(), "stored entries are non-empty");
     Require(entry.find('&') == std::string_view::npos, "stored entries hold no &");
-    Require(element.text[entry.size()] == '\0', "stored entries are NUL-terminated");
     joined += entry;
+    CountedStringFree(text);
   }
   Require(joined == WithoutSeparators(query), "stored entries joined are the query without separators");
   ValueClear(&list);

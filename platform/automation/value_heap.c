@@ -4,6 +4,20 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+enum ValueKind {
+  VALUE_EMPTY = 0,
+  VALUE_INTEGER = 1,
+  VALUE_TEXT = 2,
+  VALUE_ARRAY = 3,
+  VALUE_OPAQUE = 4 /* no text form, nothing to release */
+};
+
+struct ValueArray {
+  int32_t lowerBound;
+  uint32_t count; /* the upper bound is lowerBound + count - 1 */
+  Value *elements;
+};
+
 ValueArray *ValueArrayCreate(int32_t lowerBound, uint32_t count) {
   ValueArray *array = malloc(sizeof *array);
   if (array == NULL) return NULL;
@@ -18,6 +32,61 @@ ValueArray *ValueArrayCreate(int32_t lowerBound, uint32_t count) {
   return array;
 }
 
+static Value *ElementAt(ValueArray *array, uint32_t position) {
+  return array != NULL && position < array->count ? &array->elements[position] : NULL;
+}
+
+ValueStatus ValueArraySetText(ValueArray *array, uint32_t position, const char *bytes, uint32_t length) {
+  Value *element = ElementAt(array, position);
+  if (element == NULL) return VALUE_INDEX_OUT_OF_RANGE;
+  return ValueSetText(element, bytes, length);
+}
+
+ValueStatus ValueArraySetInteger(ValueArray *array, uint32_t position, int32_t number) {
+  Value *element = ElementAt(array, position);
+  if (element == NULL) return VALUE_INDEX_OUT_OF_RANGE;
+  ValueSetInteger(element, number);
+  return VALUE_OK;
+}
+
+ValueStatus ValueArraySetOpaque(ValueArray *array, uint32_t position) {
+  Value *element = ElementAt(array, position);
+  if (element == NULL) return VALUE_INDEX_OUT_OF_RANGE;
+  ValueClear(element);
+  element->kind = VALUE_OPAQUE;
+  return VALUE_OK;
+}
+
+void ValueArrayFree(ValueArray *array) {
+  if (array == NULL) return;
+  for (uint32_t i = 0; i < array->count; ++i) ValueClear(&array->elements[i]);
+  free(array->elements);
+  free(array);
+}
+
+void ValueSetArray(Value *value, ValueArray *array) {
+  ValueClear(value);
+  value->kind = VALUE_ARRAY;
+  value->array = array;
+}
+
+void ValueSetInteger(Value *value, int32_t number) {
+  ValueClear(value);
+  value->kind = VALUE_INTEGER;
+  value->integer = number;
+}
+
+ValueStatus ValueSetText(Value *value, const char *bytes, uint32_t length) {
+  ValueClear(value);
+  CountedString text = CountedStringAlloc(bytes, length);
+  if (text == NULL) return VALUE_OUT_OF_MEMORY;
+  value->kind = VALUE_TEXT;
+  value->text = text;
+  return VALUE_OK;
+}
+
+int ValueIsEmpty(const Value *value) { return value == NULL || value->kind == VALUE_EMPTY; }
+
 void ValueClear(Value *value) {
   if (value == NULL) return;
   switch (value->kind) {
@@ -25,11 +94,7 @@ void ValueClear(Value *value) {
       CountedStringFree(value->text);
       break;
     case VALUE_ARRAY:
-      if (value->array != NULL) {
-        for (uint32_t i = 0; i < value->array->count; ++i) ValueClear(&value->array->elements[i]);
-        free(value->array->elements);
-        free(value->array);
-      }
+      ValueArrayFree(value->array);
       break;
     default:
       break;

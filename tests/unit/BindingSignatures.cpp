@@ -1,7 +1,6 @@
-// The binding's view of each entry must be the library's own signature;
-// checked when this file compiles.
-#include <gtest/gtest.h>
-
+// The binding's view of each entry must be the library's own signature,
+// calling convention included; checked when this file compiles (in the
+// Windows builds too, where 32-bit entries are stdcall).
 #include <type_traits>
 
 #include "quenmark.h"

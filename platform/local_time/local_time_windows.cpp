@@ -1,0 +1,88 @@
+// The system clock and the time zone set in Windows (GetTimeZoneInformation,
+// SystemTimeToTzSpecificLocalTime with the zone's own daylight saving rules).
+#include <windows.h>
+
+#include <cstdint>
+
+#include "local_time/local_time.h"
+
+namespace platform {
+namespace {
+
+// FILETIME counts 100 ns ticks from 1601-01-01 UTC.
+constexpr std::uint64_t kTicksPerSecond = 10000000;
+constexpr std::uint64_t kUnixEpochTicks = 116444736000000000;
+
+std::uint64_t TicksOf(const FILETIME &time) {
+  return (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+}
+
+FILETIME FileTimeOf(std::uint64_t ticks) {
+  FILETIME time;
+  time.dwLowDateTime = static_cast<DWORD>(ticks);
+  time.dwHighDateTime = static_cast<DWORD>(ticks >> 32);
+  return time;
+}
+
+std::string InSystemCodePage(const wchar_t *text) {
+  const int size = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
+  if (size <= 1) return std::string();
+  std::string narrow(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_ACP, 0, text, -1, narrow.data(), size, nullptr, nullptr);
+  narrow.pop_back();  // the NUL
+  return narrow;
+}
+
+bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int DayOfYear(const SYSTEMTIME &day) {
+  static constexpr int kDaysBefore[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+  return kDaysBefore[day.wMonth - 1] + day.wDay - 1 + (day.wMonth > 2 && IsLeapYear(day.wYear) ? 1 : 0);
+}
+
+}  // namespace
+
+void CurrentTime(std::time_t &seconds, long &microseconds) {
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  const std::uint64_t ticks = TicksOf(now) - kUnixEpochTicks;
+  seconds = static_cast<std::time_t>(ticks / kTicksPerSecond);
+  microseconds = static_cast<long>(ticks % kTicksPerSecond / 10);
+}
+
+LocalTime ToLocalTime(std::time_t seconds) {
+  LocalTime local;
+  // Windows counts from 1601; earlier moments are shown as its first one.
+  const long long sinceUnixEpoch = static_cast<long long>(seconds);
+  const long long earliest = -static_cast<long long>(kUnixEpochTicks / kTicksPerSecond);
+  const std::uint64_t ticks =
+      static_cast<std::uint64_t>((sinceUnixEpoch < earliest ? earliest : sinceUnixEpoch) - earliest) * kTicksPerSecond;
+  const FILETIME utcTime = FileTimeOf(ticks);
+  SYSTEMTIME utc{}, wall{};
+  FILETIME wallTime;
+  if (!FileTimeToSystemTime(&utcTime, &utc) || !SystemTimeToTzSpecificLocalTime(nullptr, &utc, &wall) ||
+      !SystemTimeToFileTime(&wall, &wallTime))
+    return local;
+  local.utcOffset = static_cast<long>((static_cast<long long>(TicksOf(wallTime)) - static_cast<long long>(ticks)) /
+                                      static_cast<long long>(kTicksPerSecond));
+  std::tm &t = local.fields;
+  t.tm_year = wall.wYear - 1900;
+  t.tm_mon = wall.wMonth - 1;
+  t.tm_mday = wall.wDay;
+  t.tm_hour = wall.wHour;
+  t.tm_min = wall.wMinute;
+  t.tm_sec = wall.wSecond;
+  t.tm_wday = wall.wDayOfWeek;
+  t.tm_yday = DayOfYear(wall);
+
+  DYNAMIC_TIME_ZONE_INFORMATION zone{};
+  GetDynamicTimeZoneInformation(&zone);
+  // Daylight saving is in force when the offset is not the standard one.
+  t.tm_isdst = local.utcOffset != -(zone.Bias + zone.StandardBias) * 60L ? 1 : 0;
+  local.zoneAbbreviation = InSystemCodePage(t.tm_isdst ? zone.DaylightName : zone.StandardName);
+  local.zoneName = InSystemCodePage(zone.TimeZoneKeyName);
+  if (local.zoneName.empty()) local.zoneName = local.zoneAbbreviation;
+  return local;
+}
+
+}  // namespace platform

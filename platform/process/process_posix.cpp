@@ -1,0 +1,52 @@
+#include "process/process.h"
+
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+
+extern char **environ;
+
+namespace platform {
+namespace {
+int argumentCount = 0;
+char **arguments = nullptr;
+}  // namespace
+
+void RememberArguments(int argc, char **argv) {
+  argumentCount = argc;
+  arguments = argv;
+}
+
+std::string CommandLineText() {
+  std::string text;
+  for (int i = 1; i < argumentCount; ++i) {
+    if (i > 1) text += ' ';
+    text += arguments[i];
+  }
+  return text;
+}
+
+// setlocale(LC_ALL, "") takes each category's locale from LC_ALL, the
+// category's own LC_ variable or LANG. When the environment holds none of
+// them (as under most web servers) the answer is the "C" locale the program
+// already runs in, and the call, a good part of the start-up, is skipped.
+void UseSystemLocale() {
+  for (char **entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+    if (std::strncmp(*entry, "LC_", 3) == 0 || std::strncmp(*entry, "LANG=", 5) == 0) {
+      std::setlocale(LC_ALL, "");
+      return;
+    }
+  }
+}
+
+std::string EnvironmentVariable(const char *name) {
+  const char *value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+EnvironmentEntries::EnvironmentEntries() : entries_(environ) {
+  if (entries_ != nullptr)
+    while (entries_[count_] != nullptr) ++count_;
+}
+
+}  // namespace platform

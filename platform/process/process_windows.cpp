@@ -1,0 +1,79 @@
+// The command line and the environment as Windows keeps them (UTF-16),
+// handed on in the system code page (CP_ACP), as text crosses into the
+// program everywhere else.
+#include <windows.h>
+
+#include <clocale>
+
+#include "process/process.h"
+
+namespace platform {
+namespace {
+
+std::string InSystemCodePage(const wchar_t *text, int length) {
+  if (length <= 0) return std::string();
+  const int size = WideCharToMultiByte(CP_ACP, 0, text, length, nullptr, 0, nullptr, nullptr);
+  std::string narrow(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_ACP, 0, text, length, narrow.data(), size, nullptr, nullptr);
+  return narrow;
+}
+
+std::wstring Wide(const char *text) {
+  const int length = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(length > 0 ? length : 1), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, text, -1, wide.data(), length);
+  return wide;
+}
+
+bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t'; }
+
+}  // namespace
+
+// The command line is one text on Windows; main()'s split copy is not needed.
+void RememberArguments(int, char **) {}
+
+std::string CommandLineText() {
+  const wchar_t *line = GetCommandLineW();
+  // The program's name, as Windows reads it: up to the closing quote when it
+  // starts with one, else up to the first blank.
+  if (*line == L'"') {
+    ++line;
+    while (*line != L'\0' && *line != L'"') ++line;
+    if (*line == L'"') ++line;
+  } else {
+    while (*line != L'\0' && !IsBlank(*line)) ++line;
+  }
+  while (IsBlank(*line)) ++line;
+  return InSystemCodePage(line, static_cast<int>(wcslen(line)));
+}
+
+// The user's settings from the system: its code page for characters, its
+// decimal separator for numbers. (The environment plays no part on Windows.)
+void UseSystemLocale() { std::setlocale(LC_ALL, ""); }
+
+std::string EnvironmentVariable(const char *name) {
+  const std::wstring wideName = Wide(name);
+  std::wstring value(256, L'\0');
+  for (;;) {
+    const DWORD length = GetEnvironmentVariableW(wideName.c_str(), value.data(), static_cast<DWORD>(value.size()));
+    if (length == 0) return std::string();  // not set, or empty
+    if (length < value.size()) return InSystemCodePage(value.data(), static_cast<int>(length));
+    value.resize(length);
+  }
+}
+
+// The process environment block in its own order. Entries that start with
+// "=" are the per-drive current folders cmd.exe keeps there, not variables;
+// the C runtime leaves them out of its environment, and so does this list.
+EnvironmentEntries::EnvironmentEntries() {
+  wchar_t *block = GetEnvironmentStringsW();
+  if (block == nullptr) return;
+  for (const wchar_t *entry = block; *entry != L'\0'; entry += wcslen(entry) + 1)
+    if (*entry != L'=') converted_.push_back(InSystemCodePage(entry, static_cast<int>(wcslen(entry))));
+  FreeEnvironmentStringsW(block);
+  for (const std::string &entry : converted_) pointers_.push_back(entry.c_str());
+  entries_ = pointers_.data();
+  count_ = pointers_.size();
+}
+
+}  // namespace platform
