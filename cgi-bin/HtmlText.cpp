@@ -50,17 +50,13 @@ struct Sse2 {
 };
 #endif
 
+#if defined(CGIDEMO_AVX2)
 // The wide loops only pay once a value is long enough to fill their blocks;
 // short values never ask what the processor offers.
 constexpr std::size_t kWideFrom = 256;
 
-bool UseAvx2([[maybe_unused]] std::size_t size) {
-#if defined(CGIDEMO_AVX2)
-  return size >= kWideFrom && platform::HasAvx2();
-#else
-  return false;
+bool UseAvx2(std::size_t size) { return size >= kWideFrom && platform::HasAvx2(); }
 #endif
-}
 
 // Input of EncloseHtmlInPlace is escaped this many bytes at a time through a
 // scratch buffer; small enough that each copy stays a short one.
