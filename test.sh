@@ -6,6 +6,11 @@ set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 BUILD_DIR=${BUILD_DIR:-build}
-cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-Release} ${CMAKE_ARGS:-}
+# Every test, with a missing tool an error rather than a left-out test.
+cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-Release} -DBUILD_TESTING=ON \
+  -DCGIDEMO_TESTS_REQUIRED=ON ${CMAKE_ARGS:-}
 cmake --build "$BUILD_DIR" -j"$(nproc)"
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)" ${CTEST_ARGS:-}
+# The Linux tests, then the Windows ones (label wine: the same tables under
+# Wine; label windows: the files of the Windows builds).
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)" -LE 'wine|windows' ${CTEST_ARGS:-}
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)" -L 'wine|windows' ${CTEST_ARGS:-}

@@ -88,7 +88,7 @@ need "$lighttpd" lighttpd
 # ---------------------------------------------------------------- build
 if [ -z "$cgidemo" ] || [ -z "$reference" ]; then
   say "building in release mode in $build"
-  cmake -S "$root" -B "$build/main" -DCMAKE_BUILD_TYPE=Release -DCGIDEMO_BUILD_TESTS=OFF >/dev/null
+  cmake -S "$root" -B "$build/main" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
   cmake --build "$build/main" -j"$(nproc)" --target cgidemo quenmark >/dev/null
   cmake -S "$here" -B "$build/reference" -DCMAKE_BUILD_TYPE=Release >/dev/null
   cmake --build "$build/reference" -j"$(nproc)" >/dev/null

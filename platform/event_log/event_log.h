@@ -1,8 +1,10 @@
 // The application log. On Linux entries go to the system log through
 // syslog(3) under the given source name, with the process id, facility user;
 // each entry is also copied to standard error, where web servers keep a CGI
-// program's diagnostics. On Windows they go to the application event log
-// under the given source name, as errors or as information.
+// program's diagnostics. Both are read line by line, so there each entry is
+// one line (see one_line.h). On Windows they go to the application event log
+// under the given source name, as errors or as information, with the text as
+// it is.
 #pragma once
 
 #include <string_view>

@@ -1,5 +1,7 @@
 #include "event_log/event_log.h"
 
+#include "event_log/one_line.h"
+
 #include <syslog.h>
 
 #include <string>
@@ -13,7 +15,8 @@ void WriteEventLogEntry(const char *source, std::string_view text, EventType typ
     openlog(source, LOG_PID | LOG_PERROR, LOG_USER);
     opened = true;
   }
-  const std::string entry(text);  // syslog needs a NUL-terminated text
+  // The system log and standard error are read line by line.
+  const std::string entry = OneLine(text);
   syslog(type == EventType::Error ? LOG_ERR : LOG_INFO, "%s", entry.c_str());
 }
 

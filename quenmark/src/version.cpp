@@ -1,4 +1,5 @@
 #include "quenmark.h"
 
-// Version 1.52 of the library.
-int32_t LibVersion(void) { return 152; }
+#include "cgidemo_version.h"
+
+int32_t LibVersion(void) { return CGIDEMO_VERSION_NUMBER; }

@@ -16,25 +16,32 @@ TEST(EnvironmentListing, ThreeVariablesGiveFourLines) {
   request.environment = {"CONTENT_LENGTH=6", "B=2", "A=1"};
   request.body = "item=v";
   const test::Response response = test::Run(request);
+  // What the platform adds follows (under Wine, its own variables).
+  const std::vector<std::string> seen = test::EffectiveEnvironment(request);
+  const std::vector<std::string> added(seen.begin() + 3, seen.end());
   EXPECT_EQ(test::WithoutDate(response.page),
             Start() + LengthAndCommandLine("6") + InputLines("v", "v") + EnvironmentHeading() +
-                "CONTENT_LENGTH=6<br>\nB=2<br>\nA=1<br>\n<br>\n" + PageEnd());
+                "CONTENT_LENGTH=6<br>\nB=2<br>\nA=1<br>\n" + EnvironmentEntries(added) + PageEnd());
   EXPECT_EQ(response.log, "");
 }
 
 // Past position 32767 the 16-bit position counter overflows: with 32766
 // variables the empty entry's line is still written, then the page ends.
+// The count includes the variables the platform adds.
 class LargeEnvironmentListing : public test::TooLargeForValgrind {};
 
 TEST_F(LargeEnvironmentListing, CounterOverflowEndsTheListing) {
+  const std::size_t added = test::EffectiveEnvironment(test::Request{}).size();
   for (std::size_t count : {32765u, 32766u}) {
     test::Request request;
     request.environment = {"CONTENT_LENGTH=6"};
-    for (std::size_t i = 1; i < count; ++i) request.environment.push_back("V" + std::to_string(i) + "=x");
+    for (std::size_t i = 1 + added; i < count; ++i) request.environment.push_back("V" + std::to_string(i) + "=x");
     request.body = "item=v";
     const test::Response response = test::Run(request);
-    EXPECT_EQ(test::WithoutDate(response.page), Start() + LengthAndCommandLine("6") + InputLines("v", "v") +
-                                                    EnvironmentAndEnd(request.environment))
+    const std::vector<std::string> seen = test::EffectiveEnvironment(request);
+    ASSERT_EQ(seen.size(), count);
+    EXPECT_EQ(test::WithoutDate(response.page),
+              Start() + LengthAndCommandLine("6") + InputLines("v", "v") + EnvironmentAndEnd(seen))
         << count << " variables";
     EXPECT_EQ(response.log, count == 32766 ? LogLine(TrapEntry(6, "Overflow", 80)) : "") << count << " variables";
   }
@@ -52,7 +59,7 @@ TEST_F(LargeEnvironmentListing, LargeEnvironmentIsListedWhole) {
   request.body = "item=v";
   const test::Response response = test::Run(request);
   EXPECT_EQ(test::WithoutDate(response.page), Start() + LengthAndCommandLine("6") + InputLines("v", "v") +
-                                                  EnvironmentAndEnd(request.environment, inPage));
+                                                  EnvironmentAndEnd(test::EffectiveEnvironment(request), inPage));
   EXPECT_EQ(response.log, "");
 }
 

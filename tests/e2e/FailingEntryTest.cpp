@@ -2,6 +2,7 @@
 // line marker of its part of the page, and the run goes on at the next row.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 
 #include "ExpectedPage.h"
@@ -13,7 +14,7 @@ using namespace expected;
 using test::LogLine;
 
 std::string Missing(const std::string &entry, int line) {
-  return LogLine(TrapEntry(453, "Can't find DLL entry point " + entry + " in libquenmark.so", line));
+  return LogLine(TrapEntry(453, "Can't find DLL entry point " + entry + " in " + test::LibraryName(), line));
 }
 
 const std::string kPreambleWithoutVersion = Header() + BodyTagTitleAndLink() + ConsoleReport(Console::Piped);
@@ -43,10 +44,9 @@ TEST_P(EntryMissing, IsLoggedAndThePageGoesOn) {
   if (c.posted) page += EnvironmentAndEnd(test::EffectiveEnvironment(request));
   EXPECT_EQ(test::WithoutDate(response.page), page);
   EXPECT_EQ(response.log, c.log);
-  // Trap entries have no type: each is logged at information priority.
-  std::size_t entries = 0;
-  for (std::size_t at = c.log.find("cgidemo: "); at != std::string::npos; at = c.log.find("cgidemo: ", at + 1)) ++entries;
-  EXPECT_EQ(response.logPriorities, std::vector<std::string>(entries, "info"));
+  // Trap entries have no type (information); each is one line of the log.
+  const auto entries = static_cast<std::size_t>(std::count(c.log.begin(), c.log.end(), '\n'));
+  EXPECT_EQ(response.logTypes, std::vector<test::EntryType>(entries, test::EntryType::Information));
   EXPECT_EQ(response.exitStatus, 0);
 }
 
@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, EntryMissing,
     testing::Values(
         // The console test fails, so the run takes the native-console line.
-        EntryCase{"InNativeConsole", false, Start("1.52", Console::Native) + NoBodyExplanation(),
+        EntryCase{"InNativeConsole", false, Start(CGIDEMO_VERSION_TEXT, Console::Native) + NoBodyExplanation(),
                   Missing("InNativeConsole", 30)},
         EntryCase{"PHPDateNow", false, kPreambleWithoutVersion + NoBodyExplanation(), Missing("PHPDateNow", 30)},
         // Header, every preamble line and both explanation lines are lost.

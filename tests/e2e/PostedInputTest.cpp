@@ -43,7 +43,7 @@ TEST_P(ContentLength, DecidesBetweenTheNoBodyPageAndTheBody) {
       c.shownLength.empty()
           ? Start() + NoBodyExplanation()
           : Start() + LengthAndCommandLine(c.shownLength) + InputLines("red apples", "red+apples") + RoadListing() +
-                EnvironmentAndEnd(request.environment);
+                EnvironmentAndEnd(test::EffectiveEnvironment(request));
   EXPECT_EQ(test::WithoutDate(response.page), page);
   EXPECT_EQ(response.log, c.log);
   EXPECT_EQ(response.exitStatus, 0);
@@ -76,7 +76,7 @@ TEST(ContentLength, ShorterThanTheBodyReadsOnlyThatMuch) {
   request.body = kRoadBody;
   const test::Response response = test::Run(request);
   EXPECT_EQ(test::WithoutDate(response.page), Start() + LengthAndCommandLine("8") + InputLines("red", "red") +
-                                                  RoadListing() + EnvironmentAndEnd(request.environment));
+                                                  RoadListing() + EnvironmentAndEnd(test::EffectiveEnvironment(request)));
 }
 
 // ---- the posted value ---------------------------------------------------
@@ -101,7 +101,7 @@ TEST_P(PostedValue, IsTheTextAfterTheFirstEqualsSign) {
   const test::Response response = test::Run(request);
   std::string page = Start() + LengthAndCommandLine(std::to_string(c.body.size()));
   page += c.decoded ? InputLines(*c.decoded, c.raw) + RoadListing() : NothingInput();
-  page += EnvironmentAndEnd(request.environment);
+  page += EnvironmentAndEnd(test::EffectiveEnvironment(request));
   EXPECT_EQ(test::WithoutDate(response.page), page);
   EXPECT_EQ(response.log, "");
 }
@@ -169,7 +169,7 @@ TEST_P(BodyInPieces, IsReadWholeUpToItsLength) {
   const test::Response response = test::Run(request);
   EXPECT_EQ(test::WithoutDate(response.page), Start() + LengthAndCommandLine(std::to_string(c.body.size())) +
                                                   InputLines(c.decoded, c.raw) + RoadListing() +
-                                                  EnvironmentAndEnd(request.environment));
+                                                  EnvironmentAndEnd(test::EffectiveEnvironment(request)));
   EXPECT_EQ(response.log, "");
 }
 
@@ -182,12 +182,16 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return info.param.name; });
 
 // The "=" position is a 16-bit number of characters: from position 32767 on
-// it fails and the whole body is the value.
+// it fails and the whole body is the value. Characters are those of the
+// locale's character set on Linux and of the system code page on Windows,
+// which Wine takes from the locale's name: 1252 (a byte is a character) for
+// C.UTF-8, 932 (Shift JIS, double-byte) for ja_JP.UTF-8.
 struct FarEqualsCase {
   const char *name;
   std::string locale;
-  std::string before;  // what precedes the "="
-  bool whole;          // the whole body is the value (and one entry at line 60)
+  std::string before;   // what precedes the "="
+  bool whole;           // the whole body is the value (and one entry at line 60)
+  bool wholeOnWindows;  // the same for the Windows build
 };
 
 // Names the case in test output.
@@ -203,10 +207,11 @@ TEST_P(FarEqualsSign, PastTheSixteenBitRangeKeepsTheWholeBody) {
   if (!c.locale.empty()) request.environment.push_back("LC_ALL=" + c.locale);
   request.body = body;
   const test::Response response = test::Run(request);
-  const std::string value = c.whole ? body : "v";  // the bodies hold no markup
+  const bool whole = test::WindowsBuild() ? c.wholeOnWindows : c.whole;
+  const std::string value = whole ? body : "v";  // the bodies hold no markup
   EXPECT_EQ(test::WithoutDate(response.page), Start() + LengthAndCommandLine(std::to_string(body.size())) +
-                                                  InputLines(value, value) + EnvironmentAndEnd(request.environment));
-  EXPECT_EQ(response.log, c.whole ? LogLine(TrapEntry(6, "Overflow", 60)) : "");
+                                                  InputLines(value, value) + EnvironmentAndEnd(test::EffectiveEnvironment(request)));
+  EXPECT_EQ(response.log, whole ? LogLine(TrapEntry(6, "Overflow", 60)) : "");
 }
 
 std::string Repeated(const std::string &unit, int times) {
@@ -217,15 +222,20 @@ std::string Repeated(const std::string &unit, int times) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FarEqualsSign,
-    testing::Values(FarEqualsCase{"At32767", "", std::string(32766, 'a'), true},
-                    FarEqualsCase{"At40000", "", std::string(39999, 'a'), true},
+    testing::Values(FarEqualsCase{"At32767", "", std::string(32766, 'a'), true, true},
+                    FarEqualsCase{"At40000", "", std::string(39999, 'a'), true, true},
                     // Two-byte characters: in UTF-8 the "=" is character 20001
-                    // of the body, in the C locale byte 40001.
-                    FarEqualsCase{"Utf8CountsCharacters", "C.UTF-8", Repeated("\xC3\xA9", 20000), false},
-                    FarEqualsCase{"CLocaleCountsBytes", "C", Repeated("\xC3\xA9", 20000), true},
+                    // of the body, in the C locale (and code page 1252) byte
+                    // 40001.
+                    FarEqualsCase{"Utf8CountsCharacters", "C.UTF-8", Repeated("\xC3\xA9", 20000), false, true},
+                    FarEqualsCase{"CLocaleCountsBytes", "C", Repeated("\xC3\xA9", 20000), true, true},
                     // Each invalid byte counts as one character.
-                    FarEqualsCase{"InvalidBytesCountOneEach", "C.UTF-8", std::string(32766, '\xFF'), true},
-                    FarEqualsCase{"InvalidBytesBelowTheLimit", "C.UTF-8", std::string(32765, '\xFF'), false}),
+                    FarEqualsCase{"InvalidBytesCountOneEach", "C.UTF-8", std::string(32766, '\xFF'), true, true},
+                    FarEqualsCase{"InvalidBytesBelowTheLimit", "C.UTF-8", std::string(32765, '\xFF'), false, false},
+                    // Shift JIS: characters of two bytes each (on Linux the
+                    // bytes are no UTF-8, so each counts as one).
+                    FarEqualsCase{"DoubleByteCodePageCountsCharacters", "ja_JP.UTF-8", Repeated("\x82\xA0", 20000),
+                                  true, false}),
     [](const auto &info) { return info.param.name; });
 
 TEST(CommandLine, IsTheArgumentsJoinedByBlanks) {
@@ -236,7 +246,7 @@ TEST(CommandLine, IsTheArgumentsJoinedByBlanks) {
   const test::Response response = test::Run(request);
   EXPECT_EQ(test::WithoutDate(response.page), Start() + LengthAndCommandLine("15", "index query words") +
                                                   InputLines("red apples", "red+apples") +
-                                                  EnvironmentAndEnd(request.environment));
+                                                  EnvironmentAndEnd(test::EffectiveEnvironment(request)));
 }
 
 TEST(PostedBody, ClosedStandardInputMeansNothingInput) {
@@ -245,7 +255,7 @@ TEST(PostedBody, ClosedStandardInputMeansNothingInput) {
   request.closeStandardInput = true;
   const test::Response response = test::Run(request);
   EXPECT_EQ(test::WithoutDate(response.page),
-            Start() + LengthAndCommandLine("15") + NothingInput() + EnvironmentAndEnd(request.environment));
+            Start() + LengthAndCommandLine("15") + NothingInput() + EnvironmentAndEnd(test::EffectiveEnvironment(request)));
   EXPECT_EQ(response.log, "");
 }
 

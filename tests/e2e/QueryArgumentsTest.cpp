@@ -2,6 +2,7 @@
 // index of the list it filled, between two rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 
 #include "ExpectedPage.h"
@@ -77,12 +78,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return info.param.name; });
 
 // 40,000 entries: the 16-bit count stops at 32767 and the listing, whose
-// upper bound does not fit 16 bits, ends at once.
+// upper bound does not fit 16 bits, ends at once. Windows holds at most 32767
+// characters in one variable, so there the longest query a server can pass
+// has 16384 entries, and every one of them is listed.
 class LargeQueryListing : public test::TooLargeForValgrind {};
 
 TEST_F(LargeQueryListing, FortyThousandEntries) {
+  const int entries = test::WindowsBuild() ? 16384 : 40000;
   std::string query, queryInPage;
-  for (int i = 0; i < 40000; ++i) {
+  for (int i = 0; i < entries; ++i) {
     query += (i ? "&" : "") + std::to_string(i % 10);
     queryInPage += (i ? "&amp;" : "") + std::to_string(i % 10);
   }
@@ -90,12 +94,15 @@ TEST_F(LargeQueryListing, FortyThousandEntries) {
   request.environment = {"CONTENT_LENGTH=15", "QUERY_STRING=" + query};
   request.body = "item=red+apples";
   const test::Response response = test::Run(request);
-  EXPECT_EQ(test::WithoutDate(response.page), Start() + LengthAndCommandLine("15") +
-                                                  InputLines("red apples", "red+apples") +
-                                                  QueryHead(queryInPage, "32767") + Rule() +
-                                                  EnvironmentAndEnd(request.environment,
-                                                                    {{"QUERY_STRING=" + query, "QUERY_STRING=" + queryInPage}}));
-  EXPECT_EQ(response.log, LogLine(TrapEntry(6, "Overflow", 70)));
+  std::string listing = QueryHead(queryInPage, std::to_string(std::min(entries, 32767)));
+  if (entries <= 32767)
+    for (int i = 0; i < entries; ++i) listing += ArgLine(i, std::to_string(i % 10));
+  listing += Rule();
+  EXPECT_EQ(test::WithoutDate(response.page),
+            Start() + LengthAndCommandLine("15") + InputLines("red apples", "red+apples") + listing +
+                EnvironmentAndEnd(test::EffectiveEnvironment(request),
+                                  {{"QUERY_STRING=" + query, "QUERY_STRING=" + queryInPage}}));
+  EXPECT_EQ(response.log, entries > 32767 ? LogLine(TrapEntry(6, "Overflow", 70)) : "");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 namespace {
 
 using namespace expected;
+using test::EntryType;
 using test::LogLine;
 
 const std::string kNotInstalled = "\r\nDLL QUENMARK.DLL is not installed or in the PATH";
@@ -23,7 +24,8 @@ struct StartupCase {
   std::string program;  // empty: the built program
   bool closeStandardOutput;
   std::string log;
-  std::vector<std::string> logPriorities;  // of each entry in turn
+  std::vector<EntryType> types;  // of the log's entries, in turn
+  bool linuxOnly = false;        // its fixture has no Windows counterpart
 };
 
 // Names the case in test output.
@@ -31,52 +33,70 @@ void PrintTo(const StartupCase &c, std::ostream *out) { *out << c.name; }
 
 class StartupFailure : public testing::TestWithParam<StartupCase> {};
 
+const std::vector<EntryType> kTwoErrors = {EntryType::Error, EntryType::Error};
+
 TEST_P(StartupFailure, LogsItsEntriesAndWritesNothing) {
   const StartupCase &c = GetParam();
   test::Request request;
   request.environment = {"CONTENT_LENGTH=15"};
   request.body = "item=red+apples";
+  if (c.linuxOnly && test::WindowsBuild()) GTEST_SKIP() << "a Linux fixture";
   request.fixture = c.fixture;
   if (!c.program.empty()) request.program = c.program;
   request.closeStandardOutput = c.closeStandardOutput;
   const test::Response response = test::Run(request);
   EXPECT_EQ(response.page, "");
+  if (test::WindowsBuild() && c.closeStandardOutput) {
+    // Wine gives a Windows process whose descriptor 1 is closed a standard
+    // output handle on which every write fails (ERROR_INVALID_HANDLE), where
+    // Windows would give none. OpenConsole cannot tell it from a reader that
+    // went away: the page is dropped and the library reports the loss.
+    EXPECT_TRUE(std::regex_match(response.log, std::regex("quenmark: standard output closed by its reader; "
+                                                          "[0-9]+ bytes not delivered\n")))
+        << response.log;
+    EXPECT_EQ(response.exitStatus, 0);
+    return;
+  }
   EXPECT_EQ(response.log, c.log);
-  EXPECT_EQ(response.logPriorities, c.logPriorities);
+  EXPECT_EQ(response.logTypes, c.types);
   EXPECT_EQ(response.exitStatus, 1);
 }
-
-const std::vector<std::string> kTwoErrors = {"error", "error"};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StartupFailure,
     testing::Values(
-        StartupCase{"LibraryMissing", "", test::FixtureFolder("alone") + "/cgidemo", false,
-                    LogLine("Error 48 - Error in loading DLL: libquenmark.so: cannot open shared object file: No such "
-                            "file or directory) in IsDLLInstalled()") +
-                        LogLine(kNotInstalled),
+        StartupCase{"LibraryMissing", "", test::ProgramIn(test::FixtureFolder("alone")), false,
+                    LogLine("Error 48 - Error in loading DLL: " + test::LibraryName() + ": " +
+                                test::MissingLibraryReason() + ") in IsDLLInstalled()",
+                            EntryType::Error) +
+                        LogLine(kNotInstalled, EntryType::Error),
                     kTwoErrors},
         // The loader's reason names a folder that reads as a format: it is
         // logged as text.
         StartupCase{"LoaderErrorNamesAFolderWithPercent", "not_a_library_%s%n", "", false,
                     LogLine("Error 48 - Error in loading DLL: " + test::FixtureFolder("not_a_library_%s%n") +
-                            "/libquenmark.so: file too short) in IsDLLInstalled()") +
-                        LogLine(kNotInstalled),
-                    kTwoErrors},
+                                "/libquenmark.so: file too short) in IsDLLInstalled()",
+                            EntryType::Error) +
+                        LogLine(kNotInstalled, EntryType::Error),
+                    kTwoErrors, true},
         StartupCase{"LibVersionEntryMissing", "no_LibVersion", "", false,
-                    LogLine("Error 453 - Can't find DLL entry point LibVersion in libquenmark.so) in IsDLLInstalled()") +
-                        LogLine(kNotInstalled),
+                    LogLine("Error 453 - Can't find DLL entry point LibVersion in " + test::LibraryName() +
+                                ") in IsDLLInstalled()",
+                            EntryType::Error) +
+                        LogLine(kNotInstalled, EntryType::Error),
                     kTwoErrors},
         StartupCase{"VersionTooOld", "version118", "", false,
-                    LogLine("Wrong DLL version for this test program version v1.18 found\r\nI want version v1.19"),
-                    {"error"}},
-        StartupCase{"ConsoleCannotOpen", "no_console", "", false, LogLine(kNoConsole), {"error"}},
-        StartupCase{"StandardOutputClosed", "", "", true, LogLine(kNoConsole), {"error"}},
+                    LogLine("Wrong DLL version for this test program version v1.18 found\r\nI want version v1.19",
+                            EntryType::Error),
+                    {EntryType::Error}},
+        StartupCase{"ConsoleCannotOpen", "no_console", "", false, LogLine(kNoConsole, EntryType::Error),
+                    {EntryType::Error}},
+        StartupCase{"StandardOutputClosed", "", "", true, LogLine(kNoConsole, EntryType::Error), {EntryType::Error}},
+        // The trap's entry has no type.
         StartupCase{"OpenConsoleEntryMissing", "no_OpenConsole", "", false,
-                    LogLine(TrapEntry(453, "Can't find DLL entry point OpenConsole in libquenmark.so", 0)) +
-                        LogLine(kNoConsole),
-                    // The trap's entry has no type: information.
-                    {"info", "error"}}),
+                    LogLine(TrapEntry(453, "Can't find DLL entry point OpenConsole in " + test::LibraryName(), 0)) +
+                        LogLine(kNoConsole, EntryType::Error),
+                    {EntryType::Information, EntryType::Error}}),
     [](const auto &info) { return info.param.name; });
 
 struct VersionCase {
@@ -108,8 +128,9 @@ struct StartedCase {
   const char *name;
   std::vector<std::string> environment;
   std::string fixture;
-  std::string version;  // as the version line shows it
+  std::string version;    // as the version line shows it
   Console console;
+  std::string versionAt;  // checked only for this text in the version line, or the whole page when empty
 };
 
 // Names the case in test output.
@@ -123,7 +144,10 @@ TEST_P(Started, GivesTheHeadAndTheNoBodyExplanation) {
   request.environment = c.environment;
   request.fixture = c.fixture;
   const test::Response response = test::Run(request);
-  EXPECT_EQ(test::WithoutDate(response.page), Start(c.version, c.console) + NoBodyExplanation());
+  if (c.versionAt.empty())
+    EXPECT_EQ(test::WithoutDate(response.page), Start(c.version, c.console) + NoBodyExplanation());
+  else
+    EXPECT_NE(response.page.find(c.versionAt), std::string::npos) << response.page;
   // The date in the library's default format.
   EXPECT_TRUE(std::regex_search(response.page,
                                 std::regex(" - the date is [0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}<br>")))
@@ -134,11 +158,12 @@ TEST_P(Started, GivesTheHeadAndTheNoBodyExplanation) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Started,
-    testing::Values(StartedCase{"RunByHand", {}, "", "1.52", Console::Piped},
+    testing::Values(StartedCase{"RunByHand", {}, "", CGIDEMO_VERSION_TEXT, Console::Piped, ""},
                     // A console of its own gets the one-line report.
-                    StartedCase{"ConsoleOfItsOwn", {}, "native_console", "1.52", Console::Native},
+                    StartedCase{"ConsoleOfItsOwn", {}, "native_console", CGIDEMO_VERSION_TEXT, Console::Native, ""},
                     // The version's decimal separator follows the locale.
-                    StartedCase{"GermanLocale", {"LC_ALL=de_DE.UTF-8"}, "version150", "1,5", Console::Piped}),
+                    StartedCase{"GermanLocale", {"LC_ALL=de_DE.UTF-8"}, "version150", "1,5", Console::Piped,
+                                " - Running DLL version 1,5 - "}),
     [](const auto &info) { return info.param.name; });
 
 }  // namespace

@@ -37,7 +37,7 @@ if [ -z "$fuzzers" ]; then
   build=${FUZZ_BUILD:-$root/build-fuzz}
   cmake -S "$root" -B "$build" -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCGIDEMO_SANITIZE=ON -DCGIDEMO_FUZZ_TARGETS=ON \
-    -DCGIDEMO_BUILD_TESTS=OFF >/dev/null
+    -DBUILD_TESTING=OFF >/dev/null
   cmake --build "$build" -j"$(nproc)" --target "$target" >/dev/null
   fuzzers=$build/fuzzers
   work=${work:-$build/work}

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "cgidemo_version.h"
+
 namespace expected {
 
 enum class Console { Piped, Native };
@@ -35,8 +37,9 @@ inline std::string ConsoleReport(Console console) {
          "(Or it is running as a HTTP server CGI process - InNativeConsole() won't detect this)<p>\n\n";
 }
 
-// Header and preamble of a run with a working library.
-inline std::string Start(const std::string &version = "1.52", Console console = Console::Piped) {
+// Header and preamble of a run with a working library (by default the real
+// one, of the project's version).
+inline std::string Start(const std::string &version = CGIDEMO_VERSION_TEXT, Console console = Console::Piped) {
   return Header() + BodyTagTitleAndLink() + VersionLine(version) + ConsoleReport(console);
 }
 

@@ -1,6 +1,14 @@
 // Runs the built cgidemo as a child process with a chosen environment,
 // command line, standard input and support library, and collects what it
 // wrote.
+//
+// With CGIDEMO_WINE=1 in the environment (tests/e2e/CMakeLists.txt
+// registers the tables a second time so, with the prefix "wine.") the
+// program is the 64-bit Windows build, run under Wine in the build's prefix
+// (see tests/windows). What differs there by design is
+// expected here: the environment Wine adds, the library's name and the
+// loader's reason text, and the log, which is Wine's trace of ReportEventW
+// on standard error.
 #pragma once
 
 #include <cstddef>
@@ -10,9 +18,18 @@
 
 namespace test {
 
+// True when the program under test is the Windows build (under Wine).
+bool WindowsBuild();
+
 // Where the build put things (set by CMake).
 std::string ProgramPath();              // build/cgi-bin/cgidemo, beside the real library
 std::string FixtureFolder(const std::string &name);  // build/fixtures/<name>
+std::string ProgramIn(const std::string &folder);    // the program's file in folder
+
+// The library's file name, and the loader's reason for a library that is
+// nowhere on the search path.
+std::string LibraryName();
+std::string MissingLibraryReason();
 
 struct Request {
   std::vector<std::string> environment;  // NAME=value entries, exactly these
@@ -20,6 +37,7 @@ struct Request {
   std::string body;                      // standard input
   std::string program = ProgramPath();
   std::string fixture;                   // a stand-in library's name, or empty for the real one
+                                         // (on Windows the program copy beside it runs)
   bool closeStandardOutput = false;
   bool closeStandardInput = false;
   // Standard output a pipe whose reader takes this many bytes and then closes
@@ -31,17 +49,23 @@ struct Request {
   std::optional<std::size_t> bodyInPiecesOf;
 };
 
+// A log entry's type: an error, or one without a type (information).
+enum class EntryType { Information, Error };
+
 struct Response {
   int exitStatus = -1;  // the exit code, or 128 + signal
   std::string page;     // standard output
   std::string log;      // standard error, "cgidemo[pid]: " made "cgidemo: "
-  // The priority of each system-log entry, in order: "error" or "info" (as
-  // the program handed it to syslog, seen by a recorder preloaded into it).
-  std::vector<std::string> logPriorities;
+  // The type of each log entry, in order: on Linux the priority the program
+  // handed to syslog, seen by a recorder preloaded into it (see
+  // log_recorder.c); under Wine the kind of its ReportEventW trace.
+  std::vector<EntryType> logTypes;
 };
 
-// The environment a request runs with: request.environment, plus
-// LD_LIBRARY_PATH for a fixture (last, so listings can be predicted).
+// The environment the program sees, in its order: request.environment, plus
+// LD_LIBRARY_PATH for a fixture (last, so listings can be predicted). Under
+// Wine: request.environment, WINEPREFIX and WINEDEBUG, then the variables
+// Wine adds of its own, as a probe program started the same way finds them.
 std::vector<std::string> EffectiveEnvironment(const Request &request);
 
 // With CGIDEMO_VALGRIND=1 in the environment the program runs under valgrind
@@ -53,8 +77,11 @@ Response Run(const Request &request);
 // Whether runs go through valgrind (CGIDEMO_VALGRIND=1).
 bool UnderValgrind();
 
-// The log line for one entry as it reaches standard error.
-std::string LogLine(const std::string &entry);
+// The line that one entry, as the program words it (CR LF included), becomes
+// on standard error: on Linux the syslog copy, one line, the same for both
+// types; under Wine the trace of its ReportEventW call, an error as "err:",
+// information as "trace:".
+std::string LogLine(const std::string &entry, EntryType type = EntryType::Information);
 
 // page with the date text of the version line replaced by DATE, so pages can
 // be compared byte for byte.

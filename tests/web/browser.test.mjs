@@ -89,6 +89,8 @@ describe('TEST.HTM in headless chromium', () => {
     const shot = path.join(out, 'browser-result.png');
     await page.screenshot({ path: shot, fullPage: true });
     assert.ok(statSync(shot).size > 0);
+    // The first screen of the page, as the README shows it (docs/page.png).
+    await page.screenshot({ path: path.join(out, 'browser-result-top.png') });
     await page.close();
   });
 

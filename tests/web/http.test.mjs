@@ -188,7 +188,9 @@ function assertServedPages(server, label) {
         await new Promise((r) => setTimeout(r, 100));
         log = web.readBreakageLog();
       }
-      assert.match(log, /cgidemo\[\d+\]: \r?\n?Error:6 \(Overflow\) at line 60/);
+      // One line per entry: the tag and the words, no line break before them.
+      assert.match(log, /^cgidemo\[\d+\]: Error:6 \(Overflow\) at line 60$/m);
+      assert.ok(!log.includes("\r"), "a carriage return in the log");
     });
   });
 }

@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# The Debian package: built with CPack, its contents as listed below, no
+# lintian errors or warnings, and, unpacked into a temporary root, served by
+# Apache (mod_cgid, Debian's default, and mod_cgi) through Debian's own
+# serve-cgi-bin.conf and the package's own snippet, both pointed at that
+# root: the program answers GET and POST with the whole page, the form is at
+# /cgidemo/, and nothing else of the package is reachable.
+#   package_test.sh <build folder> <version> <library folder under /usr> <work folder>
+set -euo pipefail
+build=$1 version=$2 private=$3 work=$4
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+. "$source_dir/tests/support/apache.sh"
+trap apache_stop EXIT
+rm -rf "$work" && mkdir -p "$work"
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" > "$work/cpack.log" ||
+  { cat "$work/cpack.log" >&2; exit 1; }
+deb="$work/out/cgidemo_${version}_$(dpkg --print-architecture).deb"
+[ -f "$deb" ] || { echo "FAIL: cpack did not write $deb" >&2; ls "$work/out" >&2; exit 1; }
+echo "built $(basename "$deb")"
+
+# What dpkg -L will list: mode, path and link target of every entry.
+dirs_of() { local d=$1; while [ "$d" != . ]; do echo "$d"; d=$(dirname "$d"); done; }
+expected_contents=$(
+  {
+    printf 'drwxr-xr-x ./%s/\n' $(dirs_of "usr/$private")
+    echo "lrwxrwxrwx ./etc/apache2/conf-available/cgidemo.conf -> /usr/share/cgidemo/apache2.conf"
+    echo "-rwxr-xr-x ./usr/lib/cgi-bin/cgidemo"
+    echo "-rw-r--r-- ./usr/$private/libquenmark.so"
+    echo "-rw-r--r-- ./usr/share/cgidemo/TEST.HTM"
+    echo "-rw-r--r-- ./usr/share/cgidemo/apache2.conf"
+    for f in changelog.gz copyright examples/lighttpd-50-cgidemo.conf examples/nginx-cgidemo.conf; do
+      echo "-rw-r--r-- ./usr/share/doc/cgidemo/$f"
+    done
+    printf 'drwxr-xr-x ./%s/\n' etc etc/apache2 etc/apache2/conf-available usr/lib/cgi-bin usr/share \
+      usr/share/cgidemo usr/share/doc usr/share/doc/cgidemo usr/share/doc/cgidemo/examples
+  } | sort -k 2 -u
+)
+contents=$(dpkg-deb -c "$deb" | awk '{ $2 = $3 = $4 = $5 = ""; print }' | tr -s ' ' | sort -k 2 -u)
+if [ "$contents" != "$expected_contents" ]; then
+  fail "package contents differ"
+  diff <(echo "$expected_contents") <(echo "$contents") >&2 || true
+fi
+dpkg-deb -c "$deb" | grep -v ' root/root ' >&2 && fail "entries not owned by root"
+dpkg-deb -f "$deb" Version | grep -qx "$version" || fail "the package's version is not $version"
+zcat <(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/cgidemo/changelog.gz) | head -n 1 |
+  grep -q "^cgidemo ($version) " || fail "the changelog's latest entry is not version $version"
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/cgidemo/copyright | grep -q '^License: Expat' ||
+  fail "the copyright file does not name the MIT (Expat) license"
+
+# lintian: no errors and no warnings (informational tags are shown only).
+lintian "$deb" > "$work/lintian.log" 2>&1 || true
+grep -v '^running with root privileges' "$work/lintian.log" || true
+if grep -qE '^[EW]: ' "$work/lintian.log"; then fail "lintian reports errors or warnings"; fi
+echo "lintian: $(grep -cE '^E: ' "$work/lintian.log" || true) errors, $(grep -cE '^W: ' "$work/lintian.log" || true) warnings"
+
+# The unpacked tree, readable by the server's user.
+root="$work/root"
+dpkg-deb -x "$deb" "$root"
+chmod 755 "$root"
+# Debian's serve-cgi-bin.conf and the snippet the package links into
+# conf-available, each pointed at the unpacked tree.
+snippet=$(readlink "$root/etc/apache2/conf-available/cgidemo.conf")
+site="$work/site.conf"
+{
+  sed "s|/usr/lib/cgi-bin|$root/usr/lib/cgi-bin|g" /etc/apache2/conf-available/serve-cgi-bin.conf
+  sed "s|/usr/share/cgidemo|$root/usr/share/cgidemo|g" "$root$snippet"
+} > "$site"
+
+status() { curl -s --path-as-is -o /dev/null -w '%{http_code}' "$(apache_url "$1")"; }
+
+for module in cgid cgi; do
+  apache_start "$work/apache-$module" "$module" "$site"
+  echo "--- Apache mod_$module on port $APACHE_PORT"
+
+  page=$(curl -s "$(apache_url cgi-bin/cgidemo)")
+  for line in "Running DLL version $version - the date is " \
+              "Error - CGI_CONTENT_LENGTH environment variable not set!"; do
+    grep -qF "$line" <<<"$page" || fail "mod_$module GET: no line with '$line'"
+  done
+
+  page=$(curl -s -H 'Content-Type: application/x-www-form-urlencoded' --data-binary 'item=red+apples' \
+    "$(apache_url 'cgi-bin/cgidemo?a=1&b=2')")
+  for line in "CGI content length = 15 characters - " \
+              "<h2>You input was: [red apples] (URL-decoded)</h2>" \
+              "<b>You input was: [red+apples] (non-decoded)</b><p>" \
+              "<hr>The CGI QUERY_STRING was [a=1&amp;b=2]<br>" \
+              "CGI Arg(0)=[a=1]<br>" "CGI Arg(1)=[b=2]<br>" \
+              "SCRIPT_FILENAME=$root/usr/lib/cgi-bin/cgidemo<br>" "REQUEST_METHOD=POST<br>"; do
+    grep -qF "$line" <<<"$page" || fail "mod_$module POST: no line with '$line'"
+  done
+  [ "$(tail -n 1 <<<"$page")" = "</body></html>" ] || fail "mod_$module POST: the page does not end with </body></html>"
+
+  for path in cgidemo/ cgidemo/TEST.HTM; do
+    curl -s "$(apache_url "$path")" | grep -qF 'action="/cgi-bin/cgidemo?a=1&amp;b=2"' ||
+      fail "mod_$module: the form is not at /$path"
+  done
+  [ "$(curl -s -o /dev/null -w '%{http_code} %{redirect_url}' "$(apache_url cgidemo)")" = "301 $(apache_url cgidemo/)" ] ||
+    fail "mod_$module: /cgidemo does not lead to /cgidemo/"
+
+  # Under /cgi-bin/ only the program answers: no listing, and no other file
+  # of the package by its name, nor through a path that climbs out.
+  [ "$(status cgi-bin/cgidemo)" = 200 ] || fail "mod_$module: /cgi-bin/cgidemo does not answer 200"
+  for path in cgi-bin/ $(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | xargs -n 1 basename |
+                         grep -vx cgidemo | sed 's|^|cgi-bin/|') \
+              "cgi-bin/../$(basename "$private")/libquenmark.so" "cgi-bin/../../$private/libquenmark.so" \
+              cgidemo/libquenmark.so cgidemo/apache2.conf cgidemo/../cgidemo/apache2.conf; do
+    code=$(status "$path")
+    case "$code" in
+      403|404|400) ;;
+      *) fail "mod_$module: /$path answers $code" ;;
+    esac
+  done
+  apache_stop
+done
+
+[ "$failures" = 0 ] || exit 1
+echo "the package serves the page and the form, and nothing else"

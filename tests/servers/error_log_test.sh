@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# The program's log entries in real web servers' error logs, each one line:
+# Apache under mod_cgid (Debian's default, event MPM) and under mod_cgi
+# (prefork), and lighttpd's breakage log. Three requests cover the entries'
+# forms: the library missing (two entries, the second written with a leading
+# line break), a library too old (an entry with a line break inside) and a
+# CONTENT_LENGTH that is no number (a trap entry; the page goes on).
+#   error_log_test.sh <cgidemo beside its library> <cgidemo alone>
+#                     <folder of a library of version 1.18> <work folder>
+set -euo pipefail
+program=$1 alone=$2 old=$3 work=$4
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+. "$source_dir/tests/support/apache.sh"
+rm -rf "$work" && mkdir -p "$work/cgi-bin"
+chmod 755 "$work" "$work/cgi-bin"
+
+# Each case a small script in the served folder that starts the program the
+# way the case needs.
+cat > "$work/cgi-bin/missing" <<SH
+#!/bin/sh
+exec "$alone"
+SH
+cat > "$work/cgi-bin/old" <<SH
+#!/bin/sh
+LD_LIBRARY_PATH="$old" exec "$program"
+SH
+cat > "$work/cgi-bin/mismatch" <<SH
+#!/bin/sh
+CONTENT_LENGTH=abc exec "$program"
+SH
+chmod 755 "$work/cgi-bin/"*
+
+expected=(
+  "Error 48 - Error in loading DLL: libquenmark.so: cannot open shared object file: No such file or directory) in IsDLLInstalled()"
+  "DLL QUENMARK.DLL is not installed or in the PATH"
+  "Wrong DLL version for this test program version v1.18 found; I want version v1.19"
+  "Error:13 (Type mismatch) at line 20"
+)
+
+failures=0
+fail() { echo "FAIL ($server): $*" >&2; failures=$((failures + 1)); }
+
+# Sends the three requests to $base and checks the log file $1.
+check_log() {
+  local log=$1 text pattern i
+  for name in missing old mismatch; do
+    curl -s -o "$work/page" "$base/cgi-bin/$name" || fail "no answer for /cgi-bin/$name"
+  done
+  # The length stays 0 after the failed conversion: the page for no body.
+  grep -q 'You need to <b>POST</b> data' "$work/page" || fail "no page from /cgi-bin/mismatch"
+  # The server may still be copying the program's standard error.
+  for i in $(seq 100); do
+    [ -f "$log" ] && [ "$(grep -c 'cgidemo\[[0-9]*\]: ' "$log")" -ge ${#expected[@]} ] && break
+    sleep 0.05
+  done
+  for text in "${expected[@]}"; do
+    pattern="cgidemo\\[[0-9]+\\]: $(printf '%s' "$text" | sed 's/[][\.*^$()+?{}|]/\\&/g')\$"
+    [ "$(grep -cE "$pattern" "$log")" = 1 ] || fail "no line ending in 'cgidemo[PID]: $text'"
+  done
+  if grep -qE 'cgidemo\[[0-9]+\]: ?$' "$log"; then fail "a line holds the tag alone"; fi
+  if grep -q $'\r' "$log"; then fail "a carriage return in the log"; fi
+  echo "--- $server: $log"
+  grep 'cgidemo\[' "$log" || true
+}
+
+for module in cgid cgi; do
+  server="Apache mod_$module"
+  cat > "$work/site-$module.conf" <<CONF
+ScriptAlias /cgi-bin/ $work/cgi-bin/
+<Directory $work/cgi-bin>
+  Require all granted
+</Directory>
+CONF
+  apache_start "$work/apache-$module" "$module" "$work/site-$module.conf"
+  base="http://127.0.0.1:$APACHE_PORT"
+  check_log "$APACHE_ERROR_LOG"
+  apache_stop
+done
+
+server=lighttpd
+mkdir -p "$work/htdocs"
+"$source_dir/scripts/lighttpd-conf.sh" --docroot "$work/htdocs" --cgi-bin "$work/cgi-bin" \
+  --port "$(apache_free_port)" --state-dir "$work/lighttpd" > "$work/lighttpd.conf"
+port=$(sed -n 's/^server.port *= *//p' "$work/lighttpd.conf")
+lighttpd -D -f "$work/lighttpd.conf" &
+lighttpd_pid=$!
+trap 'kill $lighttpd_pid 2>/dev/null || true; apache_stop' EXIT
+for _ in $(seq 200); do curl -s -o /dev/null "http://127.0.0.1:$port/" && break; sleep 0.05; done
+base="http://127.0.0.1:$port"
+check_log "$work/lighttpd/cgidemo.log"
+kill "$lighttpd_pid"; wait "$lighttpd_pid" 2>/dev/null || true
+
+[ "$failures" = 0 ] || exit 1
+echo "log entries are one line each in every server's log"

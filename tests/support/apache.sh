@@ -1,0 +1,86 @@
+# A private Apache (Debian's apache2 package) for a test: its own config,
+# logs and sockets in a work folder, on a free loopback port, stopped by its
+# own pid. Sourced by test scripts:
+#
+#   apache_start WORK MODULE SITE_CONF   # MODULE: cgid (event MPM) or cgi (prefork)
+#   apache_url PATH                      # http://127.0.0.1:PORT/PATH
+#   apache_stop
+#
+# SITE_CONF holds the test's own lines (aliases, folders). The server runs
+# its CGI programs as www-data, so the folders it serves must be readable by
+# that user. Sets APACHE_PORT and APACHE_ERROR_LOG.
+
+apache_free_port() {
+  python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
+
+apache_start() {
+  local work=$1 module=$2 site=$3 mpm
+  case "$module" in
+    cgid) mpm=event ;;
+    cgi) mpm=prefork ;;
+    *) echo "apache_start: module cgid or cgi, not $module" >&2; return 2 ;;
+  esac
+  local modules=/usr/lib/apache2/modules
+  [ -x /usr/sbin/apache2 ] || { echo "FAIL: apache2 is not installed (scripts/install-deps.sh installs it)" >&2; return 1; }
+  mkdir -p "$work/run" "$work/htdocs"
+  chmod 755 "$work" "$work/htdocs"
+  APACHE_ERROR_LOG=$work/error.log
+  rm -f "$APACHE_ERROR_LOG"
+  # Another process may take the port between probing and binding: try again.
+  local attempt
+  for attempt in 1 2 3 4 5; do
+    APACHE_PORT=$(apache_free_port)
+    cat > "$work/apache2.conf" <<CONF
+DefaultRuntimeDir $work/run
+PidFile $work/run/apache2.pid
+Mutex file:$work/run default
+Listen 127.0.0.1:$APACHE_PORT
+ServerName 127.0.0.1
+User www-data
+Group www-data
+ErrorLog $APACHE_ERROR_LOG
+LogLevel warn
+LoadModule mpm_${mpm}_module $modules/mod_mpm_${mpm}.so
+LoadModule authz_core_module $modules/mod_authz_core.so
+LoadModule alias_module $modules/mod_alias.so
+LoadModule dir_module $modules/mod_dir.so
+LoadModule mime_module $modules/mod_mime.so
+LoadModule ${module}_module $modules/mod_${module}.so
+TypesConfig /etc/mime.types
+<IfModule mod_cgid.c>
+  ScriptSock $work/run/cgid.sock
+</IfModule>
+DocumentRoot $work/htdocs
+<Directory />
+  AllowOverride None
+  Require all denied
+</Directory>
+Include $site
+CONF
+    # A session of its own: on shutdown Apache signals its whole process
+    # group, which would otherwise be the test's.
+    setsid /usr/sbin/apache2 -f "$work/apache2.conf" -DFOREGROUND &
+    APACHE_PID=$!
+    local i
+    for i in $(seq 200); do
+      if ! kill -0 "$APACHE_PID" 2>/dev/null; then break; fi
+      if curl -s -o /dev/null "http://127.0.0.1:$APACHE_PORT/"; then return 0; fi
+      sleep 0.05
+    done
+    apache_stop
+  done
+  echo "FAIL: apache2 did not start; its error log:" >&2
+  cat "$APACHE_ERROR_LOG" >&2 2>/dev/null || true
+  return 1
+}
+
+apache_url() { echo "http://127.0.0.1:$APACHE_PORT/$1"; }
+
+apache_stop() {
+  if [ -n "${APACHE_PID:-}" ]; then
+    kill -TERM "$APACHE_PID" 2>/dev/null || true
+    wait "$APACHE_PID" 2>/dev/null || true
+    APACHE_PID=
+  fi
+}

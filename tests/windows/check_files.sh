@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# check_files.sh x86|x64 <folder> <file> <objdump>
+# The program and the DLL in folder are 32-bit (PE32) or 64-bit (PE32+)
+# Windows files that import system DLLs only (the compiler's runtimes are
+# linked in), and the DLL exports exactly its entries under their plain
+# names (LibVersion, not _LibVersion@0).
+set -euo pipefail
+arch=$1 folder=$2 file=$3 objdump=$4
+failed=0
+fail() { echo "FAIL: $*"; failed=1; }
+
+case $arch in
+  x86) format='PE32 executable' machine='Intel 80386' ;;
+  x64) format='PE32+ executable' machine='x86-64' ;;
+esac
+for f in cgidemo.exe quenmark.dll; do
+  [ -f "$folder/$f" ] || { fail "$folder/$f missing"; continue; }
+  type=$("$file" -b "$folder/$f")
+  echo "$f: $type"
+  [[ $type == "$format"*"$machine"* ]] || fail "$f is not a $format for $machine"
+  imports=$("$objdump" -p "$folder/$f" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z' | sort -u)
+  echo "$f imports:" $imports
+  for dll in $imports; do
+    case $dll in
+      kernel32.dll | advapi32.dll | oleaut32.dll | msvcrt.dll | api-ms-win-crt-*.dll | ucrtbase.dll) ;;
+      *) fail "$f imports $dll, which is not a system DLL" ;;
+    esac
+  done
+done
+
+exports=$("$objdump" -p "$folder/quenmark.dll" |
+  sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' | sed -n 's/^\s*\[ *[0-9]*\] //p' | sort | tr '\n' ' ')
+echo "quenmark.dll exports: $exports"
+expected="CloseConsole GetCGIArgs InNativeConsole LibVersion OpenConsole PHPDateNow ReadLn URLDecode URLEncode WriteLn "
+[ "$exports" = "$expected" ] || fail "quenmark.dll exports [$exports], expected [$expected]"
+exit $failed
