@@ -24,6 +24,8 @@ struct StartupCase {
   std::string program;  // empty: the built program
   bool closeStandardOutput;
   std::string log;
+  std::vector<EntryType> types;  // of the log's entries, in turn
+  bool linuxOnly = false;        // its fixture has no Windows counterpart
 };
 
 // Names the case in test output.
@@ -31,11 +33,14 @@ void PrintTo(const StartupCase &c, std::ostream *out) { *out << c.name; }
 
 class StartupFailure : public testing::TestWithParam<StartupCase> {};
 
+const std::vector<EntryType> kTwoErrors = {EntryType::Error, EntryType::Error};
+
 TEST_P(StartupFailure, LogsItsEntriesAndWritesNothing) {
   const StartupCase &c = GetParam();
   test::Request request;
   request.environment = {"CONTENT_LENGTH=15"};
   request.body = "item=red+apples";
+  if (c.linuxOnly && test::WindowsBuild()) GTEST_SKIP() << "a Linux fixture";
   request.fixture = c.fixture;
   if (!c.program.empty()) request.program = c.program;
   request.closeStandardOutput = c.closeStandardOutput;
@@ -53,6 +58,7 @@ TEST_P(StartupFailure, LogsItsEntriesAndWritesNothing) {
     return;
   }
   EXPECT_EQ(response.log, c.log);
+  EXPECT_EQ(response.logTypes, c.types);
   EXPECT_EQ(response.exitStatus, 1);
 }
 
@@ -63,21 +69,34 @@ INSTANTIATE_TEST_SUITE_P(
                     LogLine("Error 48 - Error in loading DLL: " + test::LibraryName() + ": " +
                                 test::MissingLibraryReason() + ") in IsDLLInstalled()",
                             EntryType::Error) +
-                        LogLine(kNotInstalled, EntryType::Error)},
+                        LogLine(kNotInstalled, EntryType::Error),
+                    kTwoErrors},
+        // The loader's reason names a folder that reads as a format: it is
+        // logged as text.
+        StartupCase{"LoaderErrorNamesAFolderWithPercent", "not_a_library_%s%n", "", false,
+                    LogLine("Error 48 - Error in loading DLL: " + test::FixtureFolder("not_a_library_%s%n") +
+                                "/libquenmark.so: file too short) in IsDLLInstalled()",
+                            EntryType::Error) +
+                        LogLine(kNotInstalled, EntryType::Error),
+                    kTwoErrors, true},
         StartupCase{"LibVersionEntryMissing", "no_LibVersion", "", false,
                     LogLine("Error 453 - Can't find DLL entry point LibVersion in " + test::LibraryName() +
                                 ") in IsDLLInstalled()",
                             EntryType::Error) +
-                        LogLine(kNotInstalled, EntryType::Error)},
+                        LogLine(kNotInstalled, EntryType::Error),
+                    kTwoErrors},
         StartupCase{"VersionTooOld", "version118", "", false,
                     LogLine("Wrong DLL version for this test program version v1.18 found\r\nI want version v1.19",
-                            EntryType::Error)},
-        StartupCase{"ConsoleCannotOpen", "no_console", "", false, LogLine(kNoConsole, EntryType::Error)},
-        StartupCase{"StandardOutputClosed", "", "", true, LogLine(kNoConsole, EntryType::Error)},
+                            EntryType::Error),
+                    {EntryType::Error}},
+        StartupCase{"ConsoleCannotOpen", "no_console", "", false, LogLine(kNoConsole, EntryType::Error),
+                    {EntryType::Error}},
+        StartupCase{"StandardOutputClosed", "", "", true, LogLine(kNoConsole, EntryType::Error), {EntryType::Error}},
         // The trap's entry has no type.
         StartupCase{"OpenConsoleEntryMissing", "no_OpenConsole", "", false,
                     LogLine(TrapEntry(453, "Can't find DLL entry point OpenConsole in " + test::LibraryName(), 0)) +
-                        LogLine(kNoConsole, EntryType::Error)}),
+                        LogLine(kNoConsole, EntryType::Error),
+                    {EntryType::Information, EntryType::Error}}),
     [](const auto &info) { return info.param.name; });
 
 struct VersionCase {
@@ -104,33 +123,47 @@ INSTANTIATE_TEST_SUITE_P(Cases, AcceptedVersion,
                                          VersionCase{"version200", "2"}),
                          [](const auto &info) { return std::string(info.param.fixture); });
 
-TEST(Startup, RunByHandGivesTheHeadAndTheNoBodyExplanation) {
-  const test::Response response = test::Run({});
-  EXPECT_EQ(test::WithoutDate(response.page), Start() + NoBodyExplanation());
+// Runs that start well and end at the no-body explanation.
+struct StartedCase {
+  const char *name;
+  std::vector<std::string> environment;
+  std::string fixture;
+  std::string version;    // as the version line shows it
+  Console console;
+  std::string versionAt;  // checked only for this text in the version line, or the whole page when empty
+};
+
+// Names the case in test output.
+void PrintTo(const StartedCase &c, std::ostream *out) { *out << c.name; }
+
+class Started : public testing::TestWithParam<StartedCase> {};
+
+TEST_P(Started, GivesTheHeadAndTheNoBodyExplanation) {
+  const StartedCase &c = GetParam();
+  test::Request request;
+  request.environment = c.environment;
+  request.fixture = c.fixture;
+  const test::Response response = test::Run(request);
+  if (c.versionAt.empty())
+    EXPECT_EQ(test::WithoutDate(response.page), Start(c.version, c.console) + NoBodyExplanation());
+  else
+    EXPECT_NE(response.page.find(c.versionAt), std::string::npos) << response.page;
+  // The date in the library's default format.
+  EXPECT_TRUE(std::regex_search(response.page,
+                                std::regex(" - the date is [0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}<br>")))
+      << response.page;
   EXPECT_EQ(response.log, "");
   EXPECT_EQ(response.exitStatus, 0);
 }
 
-TEST(Startup, DateIsTheLibraryDefaultFormat) {
-  const test::Response response = test::Run({});
-  EXPECT_TRUE(std::regex_search(response.page,
-                                std::regex(" - the date is [0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}<br>")))
-      << response.page;
-}
-
-TEST(Startup, ConsoleOfItsOwnGetsTheOneLineReport) {
-  test::Request request;
-  request.fixture = "native_console";
-  const test::Response response = test::Run(request);
-  EXPECT_EQ(test::WithoutDate(response.page), Start(CGIDEMO_VERSION_TEXT, Console::Native) + NoBodyExplanation());
-}
-
-TEST(Startup, VersionDecimalSeparatorFollowsTheLocale) {
-  test::Request request;
-  request.environment = {"LC_ALL=de_DE.UTF-8"};
-  request.fixture = "version150";
-  const test::Response response = test::Run(request);
-  EXPECT_NE(response.page.find(" - Running DLL version 1,5 - "), std::string::npos) << response.page;
-}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Started,
+    testing::Values(StartedCase{"RunByHand", {}, "", CGIDEMO_VERSION_TEXT, Console::Piped, ""},
+                    // A console of its own gets the one-line report.
+                    StartedCase{"ConsoleOfItsOwn", {}, "native_console", CGIDEMO_VERSION_TEXT, Console::Native, ""},
+                    // The version's decimal separator follows the locale.
+                    StartedCase{"GermanLocale", {"LC_ALL=de_DE.UTF-8"}, "version150", "1,5", Console::Piped,
+                                " - Running DLL version 1,5 - "}),
+    [](const auto &info) { return info.param.name; });
 
 }  // namespace
