@@ -25,7 +25,6 @@ struct StartupCase {
   bool closeStandardOutput;
   std::string log;
   std::vector<EntryType> types;  // of the log's entries, in turn
-  bool linuxOnly = false;        // its fixture has no Windows counterpart
 };
 
 // Names the case in test output.
@@ -40,7 +39,6 @@ TEST_P(StartupFailure, LogsItsEntriesAndWritesNothing) {
   test::Request request;
   request.environment = {"CONTENT_LENGTH=15"};
   request.body = "item=red+apples";
-  if (c.linuxOnly && test::WindowsBuild()) GTEST_SKIP() << "a Linux fixture";
   request.fixture = c.fixture;
   if (!c.program.empty()) request.program = c.program;
   request.closeStandardOutput = c.closeStandardOutput;
@@ -71,14 +69,15 @@ INSTANTIATE_TEST_SUITE_P(
                             EntryType::Error) +
                         LogLine(kNotInstalled, EntryType::Error),
                     kTwoErrors},
-        // The loader's reason names a folder that reads as a format: it is
-        // logged as text.
-        StartupCase{"LoaderErrorNamesAFolderWithPercent", "not_a_library_%s%n", "", false,
-                    LogLine("Error 48 - Error in loading DLL: " + test::FixtureFolder("not_a_library_%s%n") +
-                                "/libquenmark.so: file too short) in IsDLLInstalled()",
+        // The loader's reason reads as a format (on Linux it names the
+        // fixture's folder, not_a_library_%s%n; Windows keeps a "%1" in its
+        // text): it is logged as text.
+        StartupCase{"LoaderErrorReadsAsAFormat", "not_a_library_%s%n", "", false,
+                    LogLine("Error 48 - Error in loading DLL: " + test::NotALibraryReason("not_a_library_%s%n") +
+                                ") in IsDLLInstalled()",
                             EntryType::Error) +
                         LogLine(kNotInstalled, EntryType::Error),
-                    kTwoErrors, true},
+                    kTwoErrors},
         StartupCase{"LibVersionEntryMissing", "no_LibVersion", "", false,
                     LogLine("Error 453 - Can't find DLL entry point LibVersion in " + test::LibraryName() +
                                 ") in IsDLLInstalled()",

@@ -195,6 +195,13 @@ std::string MissingLibraryReason() {
   return UnderWine() ? "Module not found." : "cannot open shared object file: No such file or directory";
 }
 
+std::string NotALibraryReason(const std::string &fixture) {
+  // Wine's text for ERROR_BAD_EXE_FORMAT, whose "%1" the program keeps as it
+  // stands; the Linux loader names the file.
+  if (UnderWine()) return "quenmark.dll: Bad EXE format for %1.";
+  return FixtureFolder(fixture) + "/libquenmark.so: file too short";
+}
+
 std::vector<std::string> EffectiveEnvironment(const Request &request) {
   std::vector<std::string> given = SpawnEnvironment(request);
   if (!UnderWine()) return given;

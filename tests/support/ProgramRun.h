@@ -30,6 +30,9 @@ std::string ProgramIn(const std::string &folder);    // the program's file in fo
 // nowhere on the search path.
 std::string LibraryName();
 std::string MissingLibraryReason();
+// The loader's reason for a file that is no library, in the given fixture's
+// folder.
+std::string NotALibraryReason(const std::string &fixture);
 
 struct Request {
   std::vector<std::string> environment;  // NAME=value entries, exactly these

@@ -5,6 +5,7 @@
  * the program starts, so the page's environment listing stays as it was. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
+#include <errno.h>
 #include <stdarg.h>
 #include <stdlib.h>
 #include <string.h>
@@ -13,7 +14,12 @@
 
 enum { kRecordFd = 101 };
 
-__attribute__((constructor)) static void HideFromTheListing(void) { unsetenv("LD_PRELOAD"); }
+/* Only in the program itself: valgrind's launcher (a shell script, then
+ * valgrind.bin) loads the preload too, before it starts the program with its
+ * own preloads put in front, and must pass the entry on. */
+__attribute__((constructor)) static void HideFromTheListing(void) {
+  if (strcmp(program_invocation_short_name, "cgidemo") == 0) unsetenv("LD_PRELOAD");
+}
 
 static void Record(int priority) {
   const char *name = LOG_PRI(priority) == LOG_ERR ? "error\n" : LOG_PRI(priority) == LOG_INFO ? "info\n" : "other\n";
