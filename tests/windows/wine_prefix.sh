@@ -13,16 +13,17 @@ server="$(dirname "$(readlink -f "$wine")")/wineserver"
 [ -x "$server" ] || server=wineserver
 case $action in
   start)
-    mkdir -p "$prefix"
-    # Fails harmlessly when a server for this prefix already runs.
-    "$server" --persistent </dev/null >/dev/null 2>&1 || true
     if [ ! -f "$prefix/system.reg" ]; then
       echo "Making the Wine prefix $prefix"
+      mkdir -p "$prefix"
       "$wine" wineboot --init </dev/null >/dev/null 2>&1
-    else
-      "$wine" wineboot </dev/null >/dev/null 2>&1
+      # Its server writes the registry files when it ends.
+      "$server" --wait </dev/null >/dev/null 2>&1 || true
     fi
     [ -f "$prefix/system.reg" ] || { echo "no Wine prefix was made in $prefix"; exit 1; }
+    # Fails harmlessly when a server for this prefix already runs.
+    "$server" --persistent </dev/null >/dev/null 2>&1 || true
+    "$wine" wineboot </dev/null >/dev/null 2>&1
     "$wine" "$session" 1800 </dev/null >/dev/null 2>&1 &
     ;;
   stop)
