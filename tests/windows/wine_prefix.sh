@@ -13,11 +13,13 @@ server="$(dirname "$(readlink -f "$wine")")/wineserver"
 [ -x "$server" ] || server=wineserver
 case $action in
   start)
+    mkdir -p "$prefix"
     if [ ! -f "$prefix/system.reg" ]; then
       echo "Making the Wine prefix $prefix"
-      mkdir -p "$prefix"
+      # The server writes the new registry to disk when it exits, so the
+      # prefix is made under a server of its own that is waited for.
+      "$server" --kill </dev/null >/dev/null 2>&1 || true
       "$wine" wineboot --init </dev/null >/dev/null 2>&1
-      # Its server writes the registry files when it ends.
       "$server" --wait </dev/null >/dev/null 2>&1 || true
     fi
     [ -f "$prefix/system.reg" ] || { echo "no Wine prefix was made in $prefix"; exit 1; }
