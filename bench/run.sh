@@ -22,7 +22,14 @@
 #   peak memory   /usr/bin/time -v, maximum resident set size, median of runs
 #   requests/s    wrk against lighttpd with mod_cgi on loopback
 # and the scaling series: a 64 MiB body, 20,000 environment variables and
-# 40,000 query entries, each also at a size 64 times smaller.
+# 40,000 query entries, each also at a size 64 times smaller. The posted
+# bodies are a realistic form body (make_body): letters and digits, +, valid,
+# malformed and multibyte UTF-8 percent escapes, &, markup and quotes, raw
+# multibyte text; escaped for the page it grows by a quarter. For it also:
+#   instructions per body byte, marginal: (2 MiB - 256 KiB) in instructions
+#                 over the same in bytes, in the C locale and in a UTF-8 one
+#   peak memory of the 64 MiB body against 4 MiB + 2.5 times the body
+#   linearity     the 64 MiB body's instructions per byte over the 1 MiB one's
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd -P)
@@ -36,7 +43,7 @@ while [ $# -gt 0 ]; do
     --reference) reference=${2:?}; shift 2 ;;
     --work) work=${2:?}; shift 2 ;;
     --out) out=${2:?}; shift 2 ;;
-    -h|--help) sed -n '2,28p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,36p' "$0"; exit 0 ;;
     *) echo "run.sh: unknown option $1" >&2; exit 2 ;;
   esac
 done
@@ -52,9 +59,11 @@ update_doc=0
 if [ $quick = 1 ]; then
   rounds=1 runs=5 warmup=2 rss_runs=3 wrk_seconds=1 scale_runs=2
   body_big=$((1024 * 1024)) env_big=2000 query_big=4000
+  marginal_small=$((32 * 1024)) marginal_big=$((256 * 1024))
 else
   rounds=5 runs=100 warmup=20 rss_runs=21 wrk_seconds=5 scale_runs=5
   body_big=$((64 * 1024 * 1024)) env_big=20000 query_big=40000
+  marginal_small=$((256 * 1024)) marginal_big=$((2 * 1024 * 1024))
 fi
 body_small=$((body_big / 64)) env_small=$(((env_big + 63) / 64)) query_small=$(((query_big + 63) / 64))
 
@@ -273,11 +282,14 @@ stop_lighttpd
 
 # ---------------------------------------------------------------- scaling
 # A request that differs from the typical one in one dimension.
-make_body() {  # make_body BYTES FILE: a form body of that many bytes
+make_body() {  # make_body BYTES FILE: a realistic form body of that many bytes
   python3 - "$1" "$2" <<'PY'
 import sys
 size, path = int(sys.argv[1]), sys.argv[2]
-unit = b"red+apples%21+and+pears&"
+# A message form as a browser posts it, with markup and quotes typed raw.
+unit = ("name=Ren%C3%A9e+O%27Brien&email=renee%40example.org&subject=Caf%C3%A9+order+%2312"
+        "&message=Hello%2C+I+would+like+<b>two</b>+\"large\"+coffees+&+a+croissant+for+'tomorrow'"
+        "+at+9%3A30.+Gr%C3%BC%C3%9Fe+aus+Z\u00fcrich+und+\u6771\u4eac+-+50%+off?+%ZZ+%4+<i>ok</i>&").encode()
 head = b"item="
 data = head + unit * ((size - len(head)) // len(unit) + 1)
 open(path, "wb").write(data[:size])
@@ -331,6 +343,19 @@ for size in $body_small $body_big; do
   body_env "$size" "$work/body-$size.env"
   scale_point body "$size" "$work/body-$size.env" "$work/body-$size" peak
   rm -f "$work/body-$size"
+done
+# Instructions per body byte, marginal, in the C locale (no locale named, as
+# under a web server) and in a UTF-8 one.
+say "instructions per body byte ($marginal_small and $marginal_big bytes, C and UTF-8 locale)"
+: >"$work/marginal.txt"
+for size in $marginal_small $marginal_big; do
+  make_body "$size" "$work/body-$size"
+  body_env "$size" "$work/body-$size.env"
+  { cat "$work/body-$size.env"; echo LC_ALL=C.UTF-8; } >"$work/body-$size-utf8.env"
+  echo "C $size $(instructions "marginal-C-$size" "$work/body-$size.env" "$work/body-$size" "$cgidemo")" >>"$work/marginal.txt"
+  echo "UTF-8 $size $(instructions "marginal-UTF-8-$size" "$work/body-$size-utf8.env" "$work/body-$size" "$cgidemo")" \
+    >>"$work/marginal.txt"
+  rm -f "$work/body-$size" "$work/marginal-"*"-$size.callgrind"
 done
 for count in $env_small $env_big; do
   many_env "$count" "$work/env-$count.env"
@@ -389,7 +414,7 @@ w("")
 w("| | /bin/true | C reference | cgidemo | cgidemo / reference | goal |")
 w("|---|---:|---:|---:|---:|---|")
 w(f"| instructions (callgrind, with the loader) | {ir_true:,} | {ir_ref:,} | {ir_cgi:,} | "
-  f"{ir_cgi / ir_ref:.3f} | ≤ 1.25: {verdict(ir_cgi / ir_ref <= 1.25)} |")
+  f"{ir_cgi / ir_ref:.3f} | ≤ 1.18: {verdict(ir_cgi / ir_ref < 1.185)} |")
 w(f"| wall time, median ({rounds} rounds × {runs} runs) | {ms(t_true)} | {ms(t_ref)} | {ms(t_cgi)} | "
   f"{wall_ratio:.3f} | ≤ 1.1: {verdict(wall_ratio <= 1.1)} |")
 w(f"| peak memory, median of {rss_runs} (max RSS) | {m_true:,.0f} KiB | {m_ref:,.0f} KiB | {m_cgi:,.0f} KiB | "
@@ -431,12 +456,34 @@ if scale["query"][1][0] > 32767:
     w(f"At {scale['query'][1][0]:,} query entries the page lists none of them: the entry count passes 32,767, the "
       "program's 16-bit bounds end the listing before it starts, and the large size costs only splitting the query "
       "and releasing the list. Its cost per entry is therefore lower than at the small size, which lists every entry.")
-(s_small, _, _, m_small), (s_big, _, _, m_big) = scale["body"]
-limit = 4 * s_big / 1024 + 4 * 1024
+(s_small, ir_small, _, m_small), (s_big, ir_big, _, m_big) = scale["body"]
+limit = 2.5 * s_big / 1024 + 4 * 1024
 w("")
 w(f"Peak memory for the body: {m_small:,} KiB at {s_small / 1048576:g} MiB, {m_big:,} KiB at {s_big / 1048576:g} MiB "
-  f"({m_big * 1024 / s_big:.2f} times the body; goal under 4 times the body + 4 MiB = {limit:,.0f} KiB: "
-  f"{verdict(m_big < limit)}).")
+  f"({m_big * 1024 / s_big:.2f} times the body; goal at most 4 MiB + 2.5 times the body = {limit:,.0f} KiB: "
+  f"{verdict(m_big <= limit)}).")
+w("")
+marginal = {}
+for line in open(f"{work}/marginal.txt"):
+    locale, size, ir = line.split()
+    marginal.setdefault(locale, []).append((int(size), int(ir)))
+per_byte_small = (ir_small - ir_cgi) / s_small
+per_byte_big = (ir_big - ir_cgi) / s_big
+w("Large posted bodies (the realistic form body above):")
+w("")
+w("| figure | value | goal |")
+w("|---|---:|---|")
+for locale in ("C", "UTF-8"):
+    (a, ir_a), (b, ir_b) = sorted(marginal[locale])
+    per = (ir_b - ir_a) / (b - a)
+    w(f"| instructions per body byte, marginal ({a // 1024:,} KiB to {b // 1024:,} KiB), {locale} locale | "
+      f"{per:.2f} | ≤ 6: {verdict(per <= 6)} |")
+w(f"| peak memory, {s_big / 1048576:g} MiB body | {m_big:,} KiB ({m_big * 1024 / s_big:.2f} × body) | "
+  f"≤ 4 MiB + 2.5 × body = {limit:,.0f} KiB: {verdict(m_big <= limit)} |")
+w(f"| instructions per body byte at {s_big / 1048576:g} MiB / at {s_small / 1048576:g} MiB | "
+  f"{per_byte_big:.2f} / {per_byte_small:.2f} = {per_byte_big / per_byte_small:.3f} | "
+  f"≤ 1.3: {verdict(per_byte_big / per_byte_small <= 1.3)} |")
+w(f"| start-up instructions / C reference | {ir_cgi / ir_ref:.3f} | ≤ 1.18: {verdict(ir_cgi / ir_ref < 1.185)} |")
 w("")
 import re
 def phases(name):

@@ -8,6 +8,7 @@
 
 #include <new>
 #include <string>
+#include <utility>
 
 #include "AppLog.h"
 #include "CGIVariables.h"
@@ -61,7 +62,7 @@ void Main() {
   std::string HomeLink;
   std::string Quote;
   int32_t ContentLength = 0;
-  std::string PostedValue;
+  PostedText PostedValue;
   int16_t EqualsPos = 0;
   int16_t ArgCount = 0;
   ArgumentList ArgList;
@@ -127,10 +128,10 @@ void Main() {
   /* 36 */ row([&] { WriteContentLengthLine(ContentLength); });
   /* 37 */ row([&] { WriteCommandLineLine(LineFeed); });
   /* 38 */ LineMarker = 50;
-  /* 39 */ row([&] { PostedValue = std::string(quenmark::ReadLn(ContentLength).View()); });
+  /* 39 */ row([&] { PostedValue = PostedText(quenmark::ReadLn(ContentLength)); });
   /* 40 */ LineMarker = 60;
   /* 41 */ row([&] { EqualsPos = FindEqualsPos(PostedValue); });
-  /* 42 */ row([&] { PostedValue = CutAfterEquals(PostedValue, EqualsPos); });
+  /* 42 */ row([&] { PostedValue = CutAfterEquals(std::move(PostedValue), EqualsPos); });
   /* 43 */ LineMarker = 70;
   /* 44 */ if (!PostedValue.empty()) {
     /* 45 */ row([&] { WriteDecodedInputLine(PostedValue); });

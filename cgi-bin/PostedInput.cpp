@@ -1,6 +1,8 @@
 #include "PostedInput.h"
 
+#include <algorithm>
 #include <limits>
+#include <string_view>
 
 #include "CharacterText.h"
 #include "CommandLine.h"
@@ -62,23 +64,59 @@ void WriteCommandLineLine(const char *lineFeed) {
   quenmark::WriteLn(line);
 }
 
-int16_t FindEqualsPos(const std::string &value) { return ToInteger16(CharacterPosition(value, '=')); }
+int16_t FindEqualsPos(const PostedText &value) { return ToInteger16(CharacterPosition(value.View(), '=')); }
 
-std::string CutAfterEquals(const std::string &value, int16_t equalsPos) {
-  return std::string(CharactersFrom(value, Add16(equalsPos, 1)));
+PostedText CutAfterEquals(PostedText &&value, int16_t equalsPos) {
+  const std::string_view whole = value.View();
+  value.DropFront(whole.size() - CharactersFrom(whole, Add16(equalsPos, 1)).size());
+  return std::move(value);
 }
 
-void WriteDecodedInputLine(const std::string &postedValue) {
-  std::string line = "<h2>You input was: [";
-  AppendHtml(line, quenmark::URLDecode(postedValue).View());
-  line += "] (URL-decoded)</h2>";
+namespace {
+
+constexpr std::string_view kDecodedHead = "<h2>You input was: [", kDecodedTail = "] (URL-decoded)</h2>";
+constexpr std::string_view kRawHead = "<b>You input was: [", kRawTail = "] (non-decoded)</b><p>";
+
+}  // namespace
+
+// The posted value can be as large as the body: its two lines are built in
+// counted strings sized once, and each goes to WriteLn as it is.
+void WriteDecodedInputLine(const PostedText &postedValue) {
+  // The decoded value becomes its line in its own buffer, so the two are
+  // never held side by side.
+  LibString line = quenmark::URLDecode(postedValue.CString());
+  const std::string_view decoded = line.View();
+  const std::size_t htmlLength = HtmlLength(decoded);
+  char *buffer = line.Resize(kDecodedHead.size() + htmlLength + kDecodedTail.size());
+  EncloseHtmlInPlace(buffer, decoded.size(), htmlLength, kDecodedHead, kDecodedTail);
   quenmark::WriteLn(line);
 }
 
-void WriteRawInputLine(const std::string &postedValue) {
-  std::string line = "<b>You input was: [";
-  AppendHtml(line, postedValue);
-  line += "] (non-decoded)</b><p>";
+void WriteRawInputLine(const PostedText &postedValue) {
+  // Escaped a piece at a time straight into the line, with room for the
+  // piece at its longest; the buffer is grown (a large one is remapped, not
+  // copied) when that room runs out, and the room never written is never
+  // touched. Sized for a value that grows by half when escaped.
+  constexpr std::size_t kPiece = 64 * 1024;
+  const std::string_view value = postedValue.View();
+  std::size_t capacity = kRawHead.size() + value.size() + value.size() / 2 + kRawTail.size() + kHtmlSlack;
+  LibString line;
+  char *buffer = line.Resize(capacity);
+  char *out = std::copy(kRawHead.begin(), kRawHead.end(), buffer);
+  for (std::size_t done = 0; done < value.size();) {
+    const std::string_view piece = value.substr(done, kPiece);
+    const std::size_t written = static_cast<std::size_t>(out - buffer);
+    const std::size_t needed = written + piece.size() * kLongestHtml + kRawTail.size() + kHtmlSlack;
+    if (needed > capacity) {
+      capacity = std::max(needed, capacity + capacity / 2);
+      buffer = line.Resize(capacity);
+      out = buffer + written;
+    }
+    out = WriteHtml(out, piece);
+    done += piece.size();
+  }
+  out = std::copy(kRawTail.begin(), kRawTail.end(), out);
+  line.Resize(static_cast<std::size_t>(out - buffer));
   quenmark::WriteLn(line);
 }
 

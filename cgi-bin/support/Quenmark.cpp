@@ -69,8 +69,10 @@ int32_t OpenConsole() { return openConsole()(); }
 int16_t InNativeConsole() { return inNativeConsole()(); }
 void CloseConsole() { closeConsole()(); }
 void WriteLn(const std::string &text) { writeLn()(text.c_str()); }
+void WriteLn(const LibString &text) { writeLn()(text.CString()); }
 LibString ReadLn(int32_t count) { return LibString(readLn()(count)); }
-LibString URLDecode(const std::string &text) { return LibString(urlDecode()(text.c_str())); }
+LibString URLDecode(const std::string &text) { return URLDecode(text.c_str()); }
+LibString URLDecode(const char *text) { return LibString(urlDecode()(text)); }
 LibString PHPDateNow(const char *format) { return LibString(phpDateNow()(format)); }
 int16_t GetCGIArgs(const std::string &query, ArgumentList &list) { return getCGIArgs()(query.c_str(), list.Raw()); }
 

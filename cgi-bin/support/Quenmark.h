@@ -17,8 +17,10 @@ int32_t OpenConsole();
 int16_t InNativeConsole();
 void CloseConsole();
 void WriteLn(const std::string &text);
+void WriteLn(const LibString &text);
 LibString ReadLn(int32_t count);
 LibString URLDecode(const std::string &text);
+LibString URLDecode(const char *text);
 // A null format asks for the library's default.
 LibString PHPDateNow(const char *format);
 int16_t GetCGIArgs(const std::string &query, ArgumentList &list);

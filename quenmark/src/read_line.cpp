@@ -5,11 +5,13 @@
 
 // The request body can claim any length up to 2 GiB while sending a few
 // bytes, so the result grows with what actually arrives instead of being
-// reserved up front.
+// reserved up front. It starts at up to 1 MiB: a block that large is mapped
+// on its own, so growing it remaps its pages instead of copying them, and
+// what is never read into is never touched.
 CountedString ReadLn(int32_t count) {
   if (count < 1) return nullptr;
   const uint32_t wanted = static_cast<uint32_t>(count);
-  uint32_t capacity = std::min<uint32_t>(wanted, 64 * 1024);
+  uint32_t capacity = std::min<uint32_t>(wanted, 1024 * 1024);
   CountedString text = CountedStringResize(nullptr, capacity);
   if (text == nullptr) return nullptr;
   uint32_t got = 0;

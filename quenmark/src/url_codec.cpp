@@ -5,15 +5,29 @@
 #include "counted_result.h"
 #include "quenmark.h"
 
+#include "cpu/cpu_features.h"
+#include "url_blocks.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace quenmark {
 namespace {
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
+#if defined(__SSE2__)
+struct Sse2 {
+  using Block = __m128i;
+  static constexpr int kWidth = 16;
+  static Block Load(const char *at) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(at)); }
+  static void Store(char *at, Block block) { _mm_storeu_si128(reinterpret_cast<__m128i *>(at), block); }
+  static Block Splat(char c) { return _mm_set1_epi8(c); }
+  static Block Equal(Block a, Block b) { return _mm_cmpeq_epi8(a, b); }
+  static Block And(Block a, Block b) { return _mm_and_si128(a, b); }
+  static Block Xor(Block a, Block b) { return _mm_xor_si128(a, b); }
+  static std::uint32_t Mask(Block block) { return static_cast<std::uint32_t>(_mm_movemask_epi8(block)); }
+};
+#endif
 
 bool KeptAsIs(unsigned char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
@@ -23,16 +37,28 @@ bool KeptAsIs(unsigned char c) {
 }  // namespace
 
 std::size_t DecodeURLInto(std::string_view text, char *out) {
+  const char *in = text.data(), *const end = in + text.size();
   char *next = out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '+') {
-      *next++ = ' ';
-    } else if (c == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
-      *next++ = static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
-      i += 2;
+#if defined(QUENMARK_AVX2)
+  // The wide loop only pays once the text fills its blocks; short texts never
+  // ask what the processor offers.
+  if (text.size() >= 256 && platform::HasAvx2()) next = DecodeURLAvx2(next, in, end);
+#endif
+#if defined(__SSE2__)
+  next = DecodeURLBlocks<Sse2>(next, in, end);
+#endif
+  // The rest: a % with two hex digits after it is their byte, any other %
+  // stays as it is.
+  while (in < end) {
+    const char c = *in;
+    if (c == '%' && end - in > 2 && (kHex.value[static_cast<unsigned char>(in[1])] |
+                                     kHex.value[static_cast<unsigned char>(in[2])]) < 16) {
+      *next++ = static_cast<char>(kHex.value[static_cast<unsigned char>(in[1])] << 4 |
+                                  kHex.value[static_cast<unsigned char>(in[2])]);
+      in += 3;
     } else {
-      *next++ = c;
+      *next++ = c == '+' ? ' ' : c;
+      ++in;
     }
   }
   return static_cast<std::size_t>(next - out);
@@ -67,10 +93,11 @@ std::string EncodeURL(std::string_view text) {
 CountedString URLDecode(const char *text) {
   if (text == nullptr) return nullptr;
   // Decoding never lengthens the text, so it is decoded straight into the
-  // result and the result is then cut to size.
+  // result (left unset first: every byte kept is written) and the result is
+  // then cut to size.
   const std::string_view source(text);
   if (source.empty()) return nullptr;
-  CountedString decoded = CountedStringAlloc(nullptr, static_cast<uint32_t>(source.size()));
+  CountedString decoded = CountedStringResize(nullptr, static_cast<uint32_t>(source.size()));
   if (decoded == nullptr) return nullptr;
   return CountedStringResize(decoded, static_cast<uint32_t>(quenmark::DecodeURLInto(source, decoded)));
 }

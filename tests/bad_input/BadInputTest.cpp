@@ -44,6 +44,11 @@ std::string EchoesOfBodyOfSize(std::size_t size) {
   return InputLines(Repeated("a&lt;b ", n) + rest, Repeated("a%3Cb+", n) + rest);
 }
 
+// "big=" and then "<zz>\"'=+" over and over, 100 KiB in all; and as the
+// page shows it.
+const std::string kLongEntry = Repeated("<zz>\"'=+", 100 * kKiB / 8).replace(0, 4, "big=");
+const std::string kLongEntryInPage = "big=&quot;&#39;=+" + Repeated("&lt;zz&gt;&quot;&#39;=+", 100 * kKiB / 8 - 1);
+
 // ---------------------------------------------------------------------------
 // Requests that run to the end of the page.
 
@@ -82,7 +87,8 @@ TEST_P(LargeOrOddInput, GivesTheWholePageAndNoLogEntry) {
   unlink(report);
   // Compared in pieces, so a mismatch in a 200 MiB page prints a short report.
   const std::string expected =
-      Start() + LengthAndCommandLine(c.length) + c.between() + EnvironmentAndEnd(request.environment);
+      Start() + LengthAndCommandLine(c.length) + c.between() +
+      EnvironmentAndEnd(request.environment, {{"QUERY_STRING=" + kLongEntry, "QUERY_STRING=" + kLongEntryInPage}});
   const std::string page = test::WithoutDate(response.page);
   EXPECT_EQ(page.size(), expected.size());
   EXPECT_TRUE(page == expected) << "the page differs from the expected one first at byte "
@@ -101,18 +107,17 @@ std::function<std::string()> Text(std::string text) {
 
 const std::string kRoad = "item=red+apples";
 const std::string kRoadEchoes = InputLines("red apples", "red+apples");
-// "big=" and then "<zz>\"'=+" over and over, 100 KiB in all.
-const std::string kLongEntry = Repeated("<zz>\"'=+", 100 * kKiB / 8).replace(0, 4, "big=");
 
 INSTANTIATE_TEST_SUITE_P(
     Table, LargeOrOddInput,
     testing::Values(
-        // 64 MiB posted: both echoes in full, no query listing. The body is
-        // held a few times over (read, cut, decoded, escaped), never more
-        // than 8 times its size.
+        // 64 MiB posted: both echoes in full, no query listing. At most two
+        // copies of the value live at once (the body as read, and a line
+        // built in place), so the run takes at most 4 MiB + 2.5 times the
+        // body.
         LargeCase{"Body64MiB", {"CONTENT_LENGTH=" + std::to_string(64 * kMiB)},
                   [] { return BodyOfSize(64 * kMiB); }, std::to_string(64 * kMiB),
-                  [] { return EchoesOfBodyOfSize(64 * kMiB); }, 8 * 64},
+                  [] { return EchoesOfBodyOfSize(64 * kMiB); }, 4 + 64 * 5 / 2},
         // A length but no body at all: nothing input, no query listing.
         LargeCase{"BodyEmpty", {"CONTENT_LENGTH=15", "QUERY_STRING=a=1"}, Text(""), "15", Text(NothingInput()),
                   64},
@@ -125,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
         // One entry of 100 KiB (one environment string may hold 128 KiB):
         // listed whole, escaped, as entry 0 of 1.
         LargeCase{"QueryEntry100KiB", {"CONTENT_LENGTH=15", "QUERY_STRING=" + kLongEntry}, Text(kRoad), "15",
-                  Text(kRoadEchoes + QueryHead(Escaped(kLongEntry), "1") + ArgLine(0, Escaped(kLongEntry)) + Rule()),
+                  Text(kRoadEchoes + QueryHead(kLongEntryInPage, "1") + ArgLine(0, kLongEntryInPage) + Rule()),
                   64}),
     [](const auto &info) { return info.param.name; });
 

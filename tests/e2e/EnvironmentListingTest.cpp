@@ -4,6 +4,7 @@
 
 #include "ExpectedPage.h"
 #include "ProgramRun.h"
+#include "TooLargeForValgrind.h"
 
 namespace {
 
@@ -27,7 +28,9 @@ TEST(EnvironmentListing, ThreeVariablesGiveFourLines) {
 // Past position 32767 the 16-bit position counter overflows: with 32766
 // variables the empty entry's line is still written, then the page ends.
 // The count includes the variables the platform adds.
-TEST(EnvironmentListing, CounterOverflowEndsTheListing) {
+class LargeEnvironmentListing : public test::TooLargeForValgrind {};
+
+TEST_F(LargeEnvironmentListing, CounterOverflowEndsTheListing) {
   const std::size_t added = test::EffectiveEnvironment(test::Request{}).size();
   for (std::size_t count : {32765u, 32766u}) {
     test::Request request;
@@ -44,14 +47,19 @@ TEST(EnvironmentListing, CounterOverflowEndsTheListing) {
   }
 }
 
-TEST(EnvironmentListing, LargeEnvironmentIsListedWhole) {
+TEST_F(LargeEnvironmentListing, LargeEnvironmentIsListedWhole) {
   test::Request request;
   request.environment = {"CONTENT_LENGTH=6", "BIG=" + std::string(100 * 1024, 'b')};
-  for (int i = 0; i < 20000; ++i) request.environment.push_back("VAR" + std::to_string(i) + "=<" + std::to_string(i) + ">");
+  std::map<std::string, std::string> inPage;
+  for (int i = 0; i < 20000; ++i) {
+    const std::string n = std::to_string(i);
+    request.environment.push_back("VAR" + n + "=<" + n + ">");
+    inPage["VAR" + n + "=<" + n + ">"] = "VAR" + n + "=&lt;" + n + "&gt;";
+  }
   request.body = "item=v";
   const test::Response response = test::Run(request);
   EXPECT_EQ(test::WithoutDate(response.page), Start() + LengthAndCommandLine("6") + InputLines("v", "v") +
-                                                  EnvironmentAndEnd(test::EffectiveEnvironment(request)));
+                                                  EnvironmentAndEnd(test::EffectiveEnvironment(request), inPage));
   EXPECT_EQ(response.log, "");
 }
 

@@ -21,16 +21,17 @@ TEST(Escaping, HostileValuesAreInert) {
   request.body = body;
   const test::Response response = test::Run(request);
 
-  const std::string value = script + "&w=%3Cb%3E";
+  const std::string kImageInPage = "&quot;&gt;&lt;img src=x onerror=document.title=&#39;x&#39;&gt;";
   // What the platform adds follows (under Wine, its own variables).
   const std::vector<std::string> seen = test::EffectiveEnvironment(request);
   const std::vector<std::string> added(seen.begin() + 3, seen.end());
   EXPECT_EQ(test::WithoutDate(response.page),
             Start() + LengthAndCommandLine(std::to_string(body.size()), "&lt;i&gt; &amp;amp;") +
-                InputLines(Escaped(script + "&w=<b>"), Escaped(value)) + QueryHead(Escaped(image), "1") +
-                ArgLine(0, Escaped(image)) + Rule() +
+                InputLines("&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt;&amp;w=&lt;b&gt;",
+                           "&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt;&amp;w=%3Cb%3E") +
+                QueryHead(kImageInPage, "1") + ArgLine(0, kImageInPage) + Rule() +
                 EnvironmentHeading() + "CONTENT_LENGTH=" + std::to_string(body.size()) + "<br>\n" +
-                "QUERY_STRING=&quot;&gt;&lt;img src=x onerror=document.title=&#39;x&#39;&gt;<br>\n" +
+                "QUERY_STRING=" + kImageInPage + "<br>\n" +
                 "HTTP_USER_AGENT=&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt;<br>\n" + EnvironmentEntries(added) +
                 PageEnd());
   // Apart from the fixed page text, no tag opens anywhere in the page.

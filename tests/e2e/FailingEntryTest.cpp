@@ -2,6 +2,7 @@
 // line marker of its part of the page, and the run goes on at the next row.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 
 #include "ExpectedPage.h"
@@ -43,6 +44,9 @@ TEST_P(EntryMissing, IsLoggedAndThePageGoesOn) {
   if (c.posted) page += EnvironmentAndEnd(test::EffectiveEnvironment(request));
   EXPECT_EQ(test::WithoutDate(response.page), page);
   EXPECT_EQ(response.log, c.log);
+  // Trap entries have no type (information); each is one line of the log.
+  const auto entries = static_cast<std::size_t>(std::count(c.log.begin(), c.log.end(), '\n'));
+  EXPECT_EQ(response.logTypes, std::vector<test::EntryType>(entries, test::EntryType::Information));
   EXPECT_EQ(response.exitStatus, 0);
 }
 

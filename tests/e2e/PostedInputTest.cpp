@@ -15,7 +15,6 @@ using namespace expected;
 using test::LogLine;
 
 const std::string kRoadBody = "item=red+apples";
-const std::string kRoadQuery = "QUERY_STRING=a=1&b=2";
 
 std::string RoadListing() { return QueryHead("a=1&amp;b=2", "2") + ArgLine(0, "a=1") + ArgLine(1, "b=2") + Rule(); }
 
@@ -113,11 +112,19 @@ std::string EveryByteButNul() {
   return bytes;
 }
 
-std::string PlusAsBlank(std::string text) {
-  for (char &c : text)
-    if (c == '+') c = ' ';
-  return text;
+// Bytes first to last, each once.
+std::string Bytes(int first, int last) {
+  std::string bytes;
+  for (int b = first; b <= last; ++b) bytes += static_cast<char>(b);
+  return bytes;
 }
+
+// Every byte but NUL as the page shows it, raw and decoded (where the + is a
+// blank; the % before & starts no escape).
+const std::string kEveryByteRaw =
+    Bytes(0x01, 0x21) + "&quot;" + Bytes(0x23, 0x25) + "&amp;&#39;" + Bytes(0x28, 0x3B) + "&lt;=&gt;" + Bytes(0x3F, 0xFF);
+const std::string kEveryByteDecoded = Bytes(0x01, 0x21) + "&quot;" + Bytes(0x23, 0x25) + "&amp;&#39;" +
+                                      Bytes(0x28, 0x2A) + " " + Bytes(0x2C, 0x3B) + "&lt;=&gt;" + Bytes(0x3F, 0xFF);
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PostedValue,
@@ -133,9 +140,45 @@ INSTANTIATE_TEST_SUITE_P(
                     BodyCase{"EncodedNul", "v=a%00b", "a&#xFFFD;b", "a%00b"},
                     // A raw NUL reaches URLDecode as the end of its text.
                     BodyCase{"RawNul", std::string("v=ab\0cd", 7), "ab", "ab&#xFFFD;cd"},
-                    BodyCase{"EveryByte", "v=" + EveryByteButNul(), Escaped(PlusAsBlank(EveryByteButNul())),
-                             Escaped(EveryByteButNul())},
+                    BodyCase{"EveryByte", "v=" + EveryByteButNul(), kEveryByteDecoded, kEveryByteRaw},
+                    // One byte: a read that stops a byte short loses all of it.
+                    BodyCase{"OneByte", "x", "x", "x"},
                     BodyCase{"EqualsAt32766", std::string(32765, 'a') + "=v", "v", "v"}),
+    [](const auto &info) { return info.param.name; });
+
+// ---- a body that arrives in pieces ----------------------------------------
+
+struct PiecesCase {
+  const char *name;
+  std::string body;  // exactly CONTENT_LENGTH bytes
+  std::size_t piece;
+  std::string decoded, raw;
+};
+
+// Names the case in test output.
+void PrintTo(const PiecesCase &c, std::ostream *out) { *out << c.name; }
+
+class BodyInPieces : public testing::TestWithParam<PiecesCase> {};
+
+TEST_P(BodyInPieces, IsReadWholeUpToItsLength) {
+  const PiecesCase &c = GetParam();
+  test::Request request;
+  request.environment = {"CONTENT_LENGTH=" + std::to_string(c.body.size()), kRoadQuery};
+  request.body = c.body;
+  request.bodyInPiecesOf = c.piece;
+  const test::Response response = test::Run(request);
+  EXPECT_EQ(test::WithoutDate(response.page), Start() + LengthAndCommandLine(std::to_string(c.body.size())) +
+                                                  InputLines(c.decoded, c.raw) + RoadListing() +
+                                                  EnvironmentAndEnd(test::EffectiveEnvironment(request)));
+  EXPECT_EQ(response.log, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BodyInPieces,
+    testing::Values(PiecesCase{"ThreePieces", kRoadBody, 5, "red apples", "red+apples"},
+                    PiecesCase{"ByteByByte", kRoadBody, 1, "red apples", "red+apples"},
+                    PiecesCase{"LargeInFourPieces", "v=" + std::string(200000, 'a'), 60000, std::string(200000, 'a'),
+                               std::string(200000, 'a')}),
     [](const auto &info) { return info.param.name; });
 
 // The "=" position is a 16-bit number of characters: from position 32767 on
@@ -165,7 +208,7 @@ TEST_P(FarEqualsSign, PastTheSixteenBitRangeKeepsTheWholeBody) {
   request.body = body;
   const test::Response response = test::Run(request);
   const bool whole = test::WindowsBuild() ? c.wholeOnWindows : c.whole;
-  const std::string value = whole ? Escaped(body) : "v";
+  const std::string value = whole ? body : "v";  // the bodies hold no markup
   EXPECT_EQ(test::WithoutDate(response.page), Start() + LengthAndCommandLine(std::to_string(body.size())) +
                                                   InputLines(value, value) + EnvironmentAndEnd(test::EffectiveEnvironment(request)));
   EXPECT_EQ(response.log, whole ? LogLine(TrapEntry(6, "Overflow", 60)) : "");

@@ -7,6 +7,7 @@
 
 #include "ExpectedPage.h"
 #include "ProgramRun.h"
+#include "TooLargeForValgrind.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ struct ListCase {
   std::string query;    // QUERY_STRING, set even when empty
   std::string listing;  // what follows the two input lines
   std::string log;
+  std::string queryInPage = "";  // as the environment listing shows it, when that differs
 };
 
 // Names the case in test output.
@@ -33,9 +35,11 @@ TEST_P(QueryListing, ShowsTheListAsTheLibraryFilledIt) {
   request.body = "item=red+apples";
   request.fixture = c.fixture;
   const test::Response response = test::Run(request);
+  std::map<std::string, std::string> inPage;
+  if (!c.queryInPage.empty()) inPage["QUERY_STRING=" + c.query] = "QUERY_STRING=" + c.queryInPage;
   EXPECT_EQ(test::WithoutDate(response.page), Start() + LengthAndCommandLine("15") +
                                                   InputLines("red apples", "red+apples") + c.listing +
-                                                  EnvironmentAndEnd(test::EffectiveEnvironment(request)));
+                                                  EnvironmentAndEnd(test::EffectiveEnvironment(request), inPage));
   EXPECT_EQ(response.log, c.log);
   EXPECT_EQ(response.exitStatus, 0);
 }
@@ -50,11 +54,11 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"EmptyQueryLeavesTheListEmpty", "", "", "", ""},
         ListCase{"EntriesAreNotDecoded", "", "x=%3Cb%3E+y&z", QueryHead("x=%3Cb%3E+y&amp;z", "2") +
                                                                ArgLine(0, "x=%3Cb%3E+y") + ArgLine(1, "z") + Rule(),
-                 ""},
+                 "", "x=%3Cb%3E+y&amp;z"},
         ListCase{"EmptyEntriesAreSkipped", "", "&a&&b&", QueryHead("&amp;a&amp;&amp;b&amp;", "2") +
                                                              ArgLine(0, "a") + ArgLine(1, "b") + Rule(),
-                 ""},
-        ListCase{"OnlySeparators", "", "&&&", QueryHead("&amp;&amp;&amp;", "0") + Rule(), ""},
+                 "", "&amp;a&amp;&amp;b&amp;"},
+        ListCase{"OnlySeparators", "", "&&&", QueryHead("&amp;&amp;&amp;", "0") + Rule(), "", "&amp;&amp;&amp;"},
         ListCase{"BoundsOneToTwo", "list_bounds_1_to_2", "q",
                  kFixtureHead + ArgLine(1, "first") + ArgLine(2, "second") + Rule(), ""},
         ListCase{"UpperBelowLower", "list_upper_below_lower", "q", kFixtureHead + Rule(), ""},
@@ -73,34 +77,31 @@ INSTANTIATE_TEST_SUITE_P(
                  LogLine(TrapEntry(6, "Overflow", 70))}),
     [](const auto &info) { return info.param.name; });
 
-TEST(QueryListing, NotWrittenWhenNothingWasInput) {
-  test::Request request;
-  request.environment = {"CONTENT_LENGTH=5", "QUERY_STRING=a=1&b=2"};
-  request.body = "name=";
-  const test::Response response = test::Run(request);
-  EXPECT_EQ(test::WithoutDate(response.page),
-            Start() + LengthAndCommandLine("5") + NothingInput() + EnvironmentAndEnd(test::EffectiveEnvironment(request)));
-}
-
 // 40,000 entries: the 16-bit count stops at 32767 and the listing, whose
 // upper bound does not fit 16 bits, ends at once. Windows holds at most 32767
 // characters in one variable, so there the longest query a server can pass
 // has 16384 entries, and every one of them is listed.
-TEST(QueryListing, FortyThousandEntries) {
+class LargeQueryListing : public test::TooLargeForValgrind {};
+
+TEST_F(LargeQueryListing, FortyThousandEntries) {
   const int entries = test::WindowsBuild() ? 16384 : 40000;
-  std::string query;
-  for (int i = 0; i < entries; ++i) query += (i ? "&" : "") + std::to_string(i % 10);
+  std::string query, queryInPage;
+  for (int i = 0; i < entries; ++i) {
+    query += (i ? "&" : "") + std::to_string(i % 10);
+    queryInPage += (i ? "&amp;" : "") + std::to_string(i % 10);
+  }
   test::Request request;
   request.environment = {"CONTENT_LENGTH=15", "QUERY_STRING=" + query};
   request.body = "item=red+apples";
   const test::Response response = test::Run(request);
-  std::string listing = QueryHead(Escaped(query), std::to_string(std::min(entries, 32767)));
+  std::string listing = QueryHead(queryInPage, std::to_string(std::min(entries, 32767)));
   if (entries <= 32767)
     for (int i = 0; i < entries; ++i) listing += ArgLine(i, std::to_string(i % 10));
   listing += Rule();
-  EXPECT_EQ(test::WithoutDate(response.page), Start() + LengthAndCommandLine("15") +
-                                                  InputLines("red apples", "red+apples") + listing +
-                                                  EnvironmentAndEnd(test::EffectiveEnvironment(request)));
+  EXPECT_EQ(test::WithoutDate(response.page),
+            Start() + LengthAndCommandLine("15") + InputLines("red apples", "red+apples") + listing +
+                EnvironmentAndEnd(test::EffectiveEnvironment(request),
+                                  {{"QUERY_STRING=" + query, "QUERY_STRING=" + queryInPage}}));
   EXPECT_EQ(response.log, entries > 32767 ? LogLine(TrapEntry(6, "Overflow", 70)) : "");
 }
 

@@ -24,12 +24,15 @@ struct StartupCase {
   std::string program;  // empty: the built program
   bool closeStandardOutput;
   std::string log;
+  std::vector<EntryType> types;  // of the log's entries, in turn
 };
 
 // Names the case in test output.
 void PrintTo(const StartupCase &c, std::ostream *out) { *out << c.name; }
 
 class StartupFailure : public testing::TestWithParam<StartupCase> {};
+
+const std::vector<EntryType> kTwoErrors = {EntryType::Error, EntryType::Error};
 
 TEST_P(StartupFailure, LogsItsEntriesAndWritesNothing) {
   const StartupCase &c = GetParam();
@@ -53,6 +56,7 @@ TEST_P(StartupFailure, LogsItsEntriesAndWritesNothing) {
     return;
   }
   EXPECT_EQ(response.log, c.log);
+  EXPECT_EQ(response.logTypes, c.types);
   EXPECT_EQ(response.exitStatus, 1);
 }
 
@@ -63,21 +67,35 @@ INSTANTIATE_TEST_SUITE_P(
                     LogLine("Error 48 - Error in loading DLL: " + test::LibraryName() + ": " +
                                 test::MissingLibraryReason() + ") in IsDLLInstalled()",
                             EntryType::Error) +
-                        LogLine(kNotInstalled, EntryType::Error)},
+                        LogLine(kNotInstalled, EntryType::Error),
+                    kTwoErrors},
+        // The loader's reason reads as a format (on Linux it names the
+        // fixture's folder, not_a_library_%s%n; Windows keeps a "%1" in its
+        // text): it is logged as text.
+        StartupCase{"LoaderErrorReadsAsAFormat", "not_a_library_%s%n", "", false,
+                    LogLine("Error 48 - Error in loading DLL: " + test::NotALibraryReason("not_a_library_%s%n") +
+                                ") in IsDLLInstalled()",
+                            EntryType::Error) +
+                        LogLine(kNotInstalled, EntryType::Error),
+                    kTwoErrors},
         StartupCase{"LibVersionEntryMissing", "no_LibVersion", "", false,
                     LogLine("Error 453 - Can't find DLL entry point LibVersion in " + test::LibraryName() +
                                 ") in IsDLLInstalled()",
                             EntryType::Error) +
-                        LogLine(kNotInstalled, EntryType::Error)},
+                        LogLine(kNotInstalled, EntryType::Error),
+                    kTwoErrors},
         StartupCase{"VersionTooOld", "version118", "", false,
                     LogLine("Wrong DLL version for this test program version v1.18 found\r\nI want version v1.19",
-                            EntryType::Error)},
-        StartupCase{"ConsoleCannotOpen", "no_console", "", false, LogLine(kNoConsole, EntryType::Error)},
-        StartupCase{"StandardOutputClosed", "", "", true, LogLine(kNoConsole, EntryType::Error)},
+                            EntryType::Error),
+                    {EntryType::Error}},
+        StartupCase{"ConsoleCannotOpen", "no_console", "", false, LogLine(kNoConsole, EntryType::Error),
+                    {EntryType::Error}},
+        StartupCase{"StandardOutputClosed", "", "", true, LogLine(kNoConsole, EntryType::Error), {EntryType::Error}},
         // The trap's entry has no type.
         StartupCase{"OpenConsoleEntryMissing", "no_OpenConsole", "", false,
                     LogLine(TrapEntry(453, "Can't find DLL entry point OpenConsole in " + test::LibraryName(), 0)) +
-                        LogLine(kNoConsole, EntryType::Error)}),
+                        LogLine(kNoConsole, EntryType::Error),
+                    {EntryType::Information, EntryType::Error}}),
     [](const auto &info) { return info.param.name; });
 
 struct VersionCase {
@@ -104,33 +122,47 @@ INSTANTIATE_TEST_SUITE_P(Cases, AcceptedVersion,
                                          VersionCase{"version200", "2"}),
                          [](const auto &info) { return std::string(info.param.fixture); });
 
-TEST(Startup, RunByHandGivesTheHeadAndTheNoBodyExplanation) {
-  const test::Response response = test::Run({});
-  EXPECT_EQ(test::WithoutDate(response.page), Start() + NoBodyExplanation());
+// Runs that start well and end at the no-body explanation.
+struct StartedCase {
+  const char *name;
+  std::vector<std::string> environment;
+  std::string fixture;
+  std::string version;    // as the version line shows it
+  Console console;
+  std::string versionAt;  // checked only for this text in the version line, or the whole page when empty
+};
+
+// Names the case in test output.
+void PrintTo(const StartedCase &c, std::ostream *out) { *out << c.name; }
+
+class Started : public testing::TestWithParam<StartedCase> {};
+
+TEST_P(Started, GivesTheHeadAndTheNoBodyExplanation) {
+  const StartedCase &c = GetParam();
+  test::Request request;
+  request.environment = c.environment;
+  request.fixture = c.fixture;
+  const test::Response response = test::Run(request);
+  if (c.versionAt.empty())
+    EXPECT_EQ(test::WithoutDate(response.page), Start(c.version, c.console) + NoBodyExplanation());
+  else
+    EXPECT_NE(response.page.find(c.versionAt), std::string::npos) << response.page;
+  // The date in the library's default format.
+  EXPECT_TRUE(std::regex_search(response.page,
+                                std::regex(" - the date is [0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}<br>")))
+      << response.page;
   EXPECT_EQ(response.log, "");
   EXPECT_EQ(response.exitStatus, 0);
 }
 
-TEST(Startup, DateIsTheLibraryDefaultFormat) {
-  const test::Response response = test::Run({});
-  EXPECT_TRUE(std::regex_search(response.page,
-                                std::regex(" - the date is [0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}<br>")))
-      << response.page;
-}
-
-TEST(Startup, ConsoleOfItsOwnGetsTheOneLineReport) {
-  test::Request request;
-  request.fixture = "native_console";
-  const test::Response response = test::Run(request);
-  EXPECT_EQ(test::WithoutDate(response.page), Start(CGIDEMO_VERSION_TEXT, Console::Native) + NoBodyExplanation());
-}
-
-TEST(Startup, VersionDecimalSeparatorFollowsTheLocale) {
-  test::Request request;
-  request.environment = {"LC_ALL=de_DE.UTF-8"};
-  request.fixture = "version150";
-  const test::Response response = test::Run(request);
-  EXPECT_NE(response.page.find(" - Running DLL version 1,5 - "), std::string::npos) << response.page;
-}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Started,
+    testing::Values(StartedCase{"RunByHand", {}, "", CGIDEMO_VERSION_TEXT, Console::Piped, ""},
+                    // A console of its own gets the one-line report.
+                    StartedCase{"ConsoleOfItsOwn", {}, "native_console", CGIDEMO_VERSION_TEXT, Console::Native, ""},
+                    // The version's decimal separator follows the locale.
+                    StartedCase{"GermanLocale", {"LC_ALL=de_DE.UTF-8"}, "version150", "1,5", Console::Piped,
+                                " - Running DLL version 1,5 - "}),
+    [](const auto &info) { return info.param.name; });
 
 }  // namespace

@@ -4,8 +4,9 @@
 #   tests/fuzz/run.sh TARGET [SECONDS]   fuzz for SECONDS (default 60)
 #   tests/fuzz/run.sh --runs N TARGET    a fixed number of runs (the test suite)
 #
-# TARGET is url_decode, cgi_args, php_date or request. Without --fuzzers the
-# targets are built first in FUZZ_BUILD (default build-fuzz) with clang.
+# TARGET is url_decode, escape_decode, cgi_args, php_date or request.
+# Without --fuzzers the targets are built first in FUZZ_BUILD (default
+# build-fuzz) with clang.
 # New inputs the fuzzer finds go to <work>/TARGET (default FUZZ_BUILD/work),
 # never into the seed corpus; a crash leaves its input there as crash-*.
 # Further libFuzzer options can follow after --, e.g. -- -jobs=2.

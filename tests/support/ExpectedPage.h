@@ -3,6 +3,8 @@
 // adds. The date is DATE (see WithoutDate).
 #pragma once
 
+#include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -71,37 +73,37 @@ inline std::string ArgLine(long index, const std::string &text) {
 }
 inline std::string Rule() { return "<hr>\n"; }
 
-// &, <, >, " and ' as character references.
-inline std::string Escaped(const std::string &text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      case '\0': out += "&#xFFFD;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
 inline std::string EnvironmentHeading() { return "<b>Here's your server environment</b><br>\r\n\n"; }
 
-// Every entry with <br>, the empty entry's line, and nothing after.
-inline std::string EnvironmentEntries(const std::vector<std::string> &environment) {
+// The road request's query string, and as the page shows it.
+inline const std::string kRoadQuery = "QUERY_STRING=a=1&b=2";
+inline const std::string kRoadQueryInPage = "QUERY_STRING=a=1&amp;b=2";
+
+// Every entry with <br>, the empty entry's line, and nothing after. An entry
+// with a markup character is listed as inPage gives it (the road query is
+// known); one that is not there is a mistake in the test.
+inline std::string EnvironmentEntries(const std::vector<std::string> &environment,
+                                      const std::map<std::string, std::string> &inPage = {}) {
   std::string listing;
-  for (const auto &entry : environment) listing += Escaped(entry) + "<br>\n";
+  for (const auto &entry : environment) {
+    std::string listed = entry;
+    if (auto found = inPage.find(entry); found != inPage.end())
+      listed = found->second;
+    else if (entry == kRoadQuery)
+      listed = kRoadQueryInPage;
+    else if (entry.find_first_of(std::string("&<>\"'\0", 6)) != std::string::npos)
+      throw std::logic_error("the test must say how the page shows " + entry.substr(0, 60));
+    listing += listed + "<br>\n";
+  }
   return listing + "<br>\n";
 }
 
 inline std::string PageEnd() { return "</body></html>\n"; }
 
 // The heading, the listing and the page end.
-inline std::string EnvironmentAndEnd(const std::vector<std::string> &environment) {
-  return EnvironmentHeading() + EnvironmentEntries(environment) + PageEnd();
+inline std::string EnvironmentAndEnd(const std::vector<std::string> &environment,
+                                     const std::map<std::string, std::string> &inPage = {}) {
+  return EnvironmentHeading() + EnvironmentEntries(environment, inPage) + PageEnd();
 }
 
 // The trap's entry.

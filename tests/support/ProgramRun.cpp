@@ -1,6 +1,8 @@
 #include "ProgramRun.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -15,6 +17,7 @@
 #include <regex>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 namespace test {
 namespace {
@@ -97,11 +100,6 @@ std::string WineDebugString(const std::string &text) {
   return out + "\"";
 }
 
-bool UnderValgrind() {
-  const char *setting = std::getenv("CGIDEMO_VALGRIND");
-  return setting != nullptr && std::string(setting) == "1";
-}
-
 // valgrind writes its report to this descriptor, opened for it on a file. (A
 // file it opens itself would take the lowest free descriptor, which is
 // standard output when the request closes that.)
@@ -123,6 +121,42 @@ std::string WithoutValgrindEntry(const std::string &page) {
   return std::regex_replace(page, entry, "\n", std::regex_constants::format_first_only);
 }
 
+// The log recorder (log_recorder.c) writes each entry's priority here.
+constexpr int kLogRecordFd = 101;
+
+// Each entry's type: from the recorder's lines on Linux, from the kind of
+// each ReportEventW trace under Wine.
+std::vector<EntryType> LogTypes(const std::string &recorded, const std::string &log) {
+  std::vector<EntryType> types;
+  std::istringstream in(UnderWine() ? log : recorded);
+  for (std::string line; std::getline(in, line);) {
+    if (UnderWine() ? line.find("err:eventlog:ReportEventW") != std::string::npos : line == "error")
+      types.push_back(EntryType::Error);
+    else if (UnderWine() ? line.find("trace:eventlog:ReportEventW") != std::string::npos : line == "info")
+      types.push_back(EntryType::Information);
+  }
+  return types;
+}
+
+// Writes body to the pipe in pieces with a pause after each, then closes it.
+void WriteInPieces(int writer, const std::string &body, std::size_t piece) {
+  // A program that stops reading early makes the write fail with EPIPE;
+  // the signal is blocked so that it does not end the test.
+  sigset_t pipeSignal;
+  sigemptyset(&pipeSignal);
+  sigaddset(&pipeSignal, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+  for (std::size_t done = 0; done < body.size();) {
+    const std::size_t length = std::min(piece, body.size() - done);
+    const ssize_t n = write(writer, body.data() + done, length);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+    if (static_cast<std::size_t>(n) == length) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  close(writer);
+}
+
 // Reads count bytes (fewer if the writer ends first) and closes the pipe.
 std::string ReadThenLeave(int reader, std::size_t count) {
   std::string taken;
@@ -139,6 +173,11 @@ std::string ReadThenLeave(int reader, std::size_t count) {
 
 }  // namespace
 
+bool UnderValgrind() {
+  const char *setting = std::getenv("CGIDEMO_VALGRIND");
+  return setting != nullptr && std::string(setting) == "1";
+}
+
 bool WindowsBuild() { return UnderWine(); }
 
 std::string ProgramPath() {
@@ -154,6 +193,13 @@ std::string MissingLibraryReason() {
   // Wine's text for ERROR_MOD_NOT_FOUND (Windows says "The specified module
   // could not be found.").
   return UnderWine() ? "Module not found." : "cannot open shared object file: No such file or directory";
+}
+
+std::string NotALibraryReason(const std::string &fixture) {
+  // Wine's text for ERROR_BAD_EXE_FORMAT, whose "%1" the program keeps as it
+  // stands; the Linux loader names the file.
+  if (UnderWine()) return "quenmark.dll: Bad EXE format for %1.";
+  return FixtureFolder(fixture) + "/libquenmark.so: file too short";
 }
 
 std::vector<std::string> EffectiveEnvironment(const Request &request) {
@@ -190,8 +236,12 @@ Response Run(const Request &request) {
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
+  int bodyPipe[2] = {-1, -1};
+  if (request.bodyInPiecesOf && pipe2(bodyPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   if (request.closeStandardInput)
     posix_spawn_file_actions_addclose(&actions, 0);
+  else if (request.bodyInPiecesOf)
+    posix_spawn_file_actions_adddup2(&actions, bodyPipe[0], 0);
   else
     posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
   int pipeEnds[2] = {-1, -1};
@@ -203,6 +253,8 @@ Response Run(const Request &request) {
   else
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  const std::string logRecord = folder.File("log-priorities");
+  posix_spawn_file_actions_addopen(&actions, kLogRecordFd, logRecord.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
 
   const std::string valgrindReport = folder.File("valgrind");
   std::vector<std::string> arguments;
@@ -222,6 +274,10 @@ Response Run(const Request &request) {
   for (auto &a : arguments) argv.push_back(a.data());
   argv.push_back(nullptr);
   std::vector<std::string> environment = SpawnEnvironment(request);
+  // The log recorder takes this entry out of the environment as the program
+  // starts, so the page never lists it. (Under Wine the log's trace shows
+  // each entry's type.)
+  if (!UnderWine()) environment.push_back("LD_PRELOAD=" CGIDEMO_LOG_RECORDER);
   std::vector<char *> envp;
   for (auto &e : environment) envp.push_back(e.data());
   envp.push_back(nullptr);
@@ -230,14 +286,20 @@ Response Run(const Request &request) {
   int spawned = posix_spawn(&pid, arguments[0].c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (pipeEnds[1] != -1) close(pipeEnds[1]);
+  if (bodyPipe[0] != -1) close(bodyPipe[0]);
   if (spawned != 0) {
     if (pipeEnds[0] != -1) close(pipeEnds[0]);
+    if (bodyPipe[1] != -1) close(bodyPipe[1]);
     throw std::runtime_error("cannot start " + arguments[0]);
   }
+  std::thread bodyWriter;
+  if (request.bodyInPiecesOf)
+    bodyWriter = std::thread(WriteInPieces, bodyPipe[1], std::cref(request.body), *request.bodyInPiecesOf);
   Response response;
   if (request.readerLeavesAfter) response.page = ReadThenLeave(pipeEnds[0], *request.readerLeavesAfter);
   int status = 0;
   waitpid(pid, &status, 0);
+  if (bodyWriter.joinable()) bodyWriter.join();
 
   response.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   if (UnderValgrind() && response.exitStatus == 99)
@@ -245,6 +307,7 @@ Response Run(const Request &request) {
   if (!request.closeStandardOutput && !request.readerLeavesAfter) response.page = ReadWhole(out);
   if (UnderValgrind()) response.page = WithoutValgrindEntry(response.page);
   response.log = NormalisedLog(ReadWhole(err));
+  response.logTypes = LogTypes(ReadWhole(logRecord), response.log);
   return response;
 }
 

@@ -30,6 +30,9 @@ std::string ProgramIn(const std::string &folder);    // the program's file in fo
 // nowhere on the search path.
 std::string LibraryName();
 std::string MissingLibraryReason();
+// The loader's reason for a file that is no library, in the given fixture's
+// folder.
+std::string NotALibraryReason(const std::string &fixture);
 
 struct Request {
   std::vector<std::string> environment;  // NAME=value entries, exactly these
@@ -44,12 +47,22 @@ struct Request {
   // its end, as a client that hangs up mid-page; the bytes it took are the
   // page.
   std::optional<std::size_t> readerLeavesAfter;
+  // Standard input a pipe that the body is written to in pieces of this many
+  // bytes, with a pause after each, as a client on a slow link sends it.
+  std::optional<std::size_t> bodyInPiecesOf;
 };
+
+// A log entry's type: an error, or one without a type (information).
+enum class EntryType { Information, Error };
 
 struct Response {
   int exitStatus = -1;  // the exit code, or 128 + signal
   std::string page;     // standard output
   std::string log;      // standard error, "cgidemo[pid]: " made "cgidemo: "
+  // The type of each log entry, in order: on Linux the priority the program
+  // handed to syslog, seen by a recorder preloaded into it (see
+  // log_recorder.c); under Wine the kind of its ReportEventW trace.
+  std::vector<EntryType> logTypes;
 };
 
 // The environment the program sees, in its order: request.environment, plus
@@ -64,7 +77,8 @@ std::vector<std::string> EffectiveEnvironment(const Request &request);
 // environment is taken out of the page.
 Response Run(const Request &request);
 
-enum class EntryType { Information, Error };
+// Whether runs go through valgrind (CGIDEMO_VALGRIND=1).
+bool UnderValgrind();
 
 // The line that one entry, as the program words it (CR LF included), becomes
 // on standard error: on Linux the syslog copy, one line, the same for both

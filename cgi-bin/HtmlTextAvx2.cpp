@@ -1,0 +1,53 @@
+// The escaping loops of HtmlBlocks.h in 32-byte AVX2 blocks. Built with
+// AVX2 enabled and called only after platform::HasAvx2().
+#include <immintrin.h>
+
+#include "HtmlBlocks.h"
+#include "HtmlText.h"
+
+namespace {
+
+struct Avx2 {
+  using Block = __m256i;
+  static constexpr int kWidth = 32;
+  static Block Load(const char *at) { return _mm256_loadu_si256(reinterpret_cast<const __m256i *>(at)); }
+  static void Store(char *at, Block block) { _mm256_storeu_si256(reinterpret_cast<__m256i *>(at), block); }
+  static Block Zero() { return _mm256_setzero_si256(); }
+  static Block Add(Block a, Block b) { return _mm256_add_epi8(a, b); }
+  static std::size_t Sum(Block counts) {
+    const __m256i sums = _mm256_sad_epu8(counts, _mm256_setzero_si256());
+    return static_cast<std::size_t>(_mm256_extract_epi64(sums, 0)) +
+           static_cast<std::size_t>(_mm256_extract_epi64(sums, 1)) +
+           static_cast<std::size_t>(_mm256_extract_epi64(sums, 2)) +
+           static_cast<std::size_t>(_mm256_extract_epi64(sums, 3));
+  }
+
+  // The bytes that need a reference all differ in their low half: NUL 0x00,
+  // " 0x22, & 0x26, ' 0x27, < 0x3C, > 0x3E. So two lookups by the low half
+  // find them: the high half such a byte must have (0xFF: there is none),
+  // and what its reference adds.
+  static Block Matches(Block block, Block &low) {
+    const __m256i nibble = _mm256_set1_epi8(0x0F);
+    low = _mm256_and_si256(block, nibble);
+    const __m256i high = _mm256_and_si256(_mm256_srli_epi16(block, 4), nibble);
+    const __m256i wanted = _mm256_broadcastsi128_si256(
+        _mm_setr_epi8(0x0, -1, 0x2, -1, -1, -1, 0x2, 0x2, -1, -1, -1, -1, 0x3, -1, 0x3, -1));
+    return _mm256_cmpeq_epi8(_mm256_shuffle_epi8(wanted, low), high);
+  }
+  static std::uint32_t ReferenceMask(Block block) {
+    Block low;
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(Matches(block, low)));
+  }
+  static Block ExtraLengths(Block block) {
+    Block low;
+    const __m256i matches = Matches(block, low);
+    const __m256i extra = _mm256_broadcastsi128_si256(_mm_setr_epi8(7, 0, 5, 0, 0, 0, 4, 4, 0, 0, 0, 0, 3, 0, 3, 0));
+    return _mm256_and_si256(_mm256_shuffle_epi8(extra, low), matches);
+  }
+};
+
+}  // namespace
+
+std::size_t CountHtmlAvx2(const char *&in, const char *end) { return CountHtmlBlocks<Avx2>(in, end); }
+
+char *WriteHtmlAvx2(char *out, const char *&in, const char *end) { return WriteHtmlBlocks<Avx2>(out, in, end); }
