@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs the whole test suite. Installs what a fresh
-# machine lacks first. BUILD_DIR and CMAKE_ARGS select another build (the
-# sanitizer build uses them).
+# machine lacks first. BUILD_DIR and CMAKE_ARGS select another build, and
+# CTEST_EXCLUDE labels to leave out (the sanitizer pass uses them).
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
@@ -12,5 +12,8 @@ cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-Release} -DBUILD_TES
 cmake --build "$BUILD_DIR" -j"$(nproc)"
 # The Linux tests, then the Windows ones (label wine: the same tables under
 # Wine; label windows: the files of the Windows builds).
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)" -LE 'wine|windows' ${CTEST_ARGS:-}
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)" -L 'wine|windows' ${CTEST_ARGS:-}
+# CTEST_EXCLUDE names labels to leave out of both (ctest takes one -LE only).
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)" -LE "wine|windows${CTEST_EXCLUDE:+|$CTEST_EXCLUDE}" \
+  ${CTEST_ARGS:-}
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)" -L 'wine|windows' \
+  ${CTEST_EXCLUDE:+-LE "$CTEST_EXCLUDE"} ${CTEST_ARGS:-}
