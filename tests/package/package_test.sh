@@ -10,8 +10,9 @@ set -euo pipefail
 build=$1 version=$2 private=$3 work=$4
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 . "$source_dir/tests/support/apache.sh"
-trap apache_stop EXIT
 rm -rf "$work" && mkdir -p "$work"
+served=$(served_folder package)
+trap 'apache_stop; rm -rf "$served"' EXIT
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
@@ -56,14 +57,14 @@ grep -v '^running with root privileges' "$work/lintian.log" || true
 if grep -qE '^[EW]: ' "$work/lintian.log"; then fail "lintian reports errors or warnings"; fi
 echo "lintian: $(grep -cE '^E: ' "$work/lintian.log" || true) errors, $(grep -cE '^W: ' "$work/lintian.log" || true) warnings"
 
-# The unpacked tree, readable by the server's user.
-root="$work/root"
+# The unpacked tree, where the server's user can reach it.
+root="$served/root"
 dpkg-deb -x "$deb" "$root"
 chmod 755 "$root"
 # Debian's serve-cgi-bin.conf and the snippet the package links into
 # conf-available, each pointed at the unpacked tree.
 snippet=$(readlink "$root/etc/apache2/conf-available/cgidemo.conf")
-site="$work/site.conf"
+site="$served/site.conf"
 {
   sed "s|/usr/lib/cgi-bin|$root/usr/lib/cgi-bin|g" /etc/apache2/conf-available/serve-cgi-bin.conf
   sed "s|/usr/share/cgidemo|$root/usr/share/cgidemo|g" "$root$snippet"
@@ -72,7 +73,7 @@ site="$work/site.conf"
 status() { curl -s --path-as-is -o /dev/null -w '%{http_code}' "$(apache_url "$1")"; }
 
 for module in cgid cgi; do
-  apache_start "$work/apache-$module" "$module" "$site"
+  apache_start "$served/apache-$module" "$module" "$site"
   echo "--- Apache mod_$module on port $APACHE_PORT"
 
   page=$(curl -s "$(apache_url cgi-bin/cgidemo)")
@@ -114,6 +115,7 @@ for module in cgid cgi; do
     esac
   done
   apache_stop
+  cp "$APACHE_ERROR_LOG" "$work/apache-$module-error.log"
 done
 
 [ "$failures" = 0 ] || exit 1

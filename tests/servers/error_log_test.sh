@@ -6,27 +6,35 @@
 # line break), a library too old (an entry with a line break inside) and a
 # CONTENT_LENGTH that is no number (a trap entry; the page goes on).
 #   error_log_test.sh <cgidemo beside its library> <cgidemo alone>
-#                     <folder of a library of version 1.18> <work folder>
+#                     <folder of a library of version 1.18> <folder for the logs>
 set -euo pipefail
-program=$1 alone=$2 old=$3 work=$4
+program=$1 alone=$2 old=$3 logs=$4
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 . "$source_dir/tests/support/apache.sh"
-rm -rf "$work" && mkdir -p "$work/cgi-bin"
-chmod 755 "$work" "$work/cgi-bin"
+rm -rf "$logs" && mkdir -p "$logs"
+# The servers' user must reach what they run: the programs and libraries are
+# copied to a folder under /tmp.
+work=$(served_folder servers)
+trap 'apache_stop; rm -rf "$work"' EXIT
+mkdir -p "$work/cgi-bin" "$work/bin" "$work/alone" "$work/old"
+cp "$program" "$(dirname "$program")/libquenmark.so" "$work/bin/"
+cp "$alone" "$work/alone/"
+cp "$old/libquenmark.so" "$work/old/"
+chmod 755 "$work"/*
 
 # Each case a small script in the served folder that starts the program the
 # way the case needs.
 cat > "$work/cgi-bin/missing" <<SH
 #!/bin/sh
-exec "$alone"
+exec "$work/alone/cgidemo"
 SH
 cat > "$work/cgi-bin/old" <<SH
 #!/bin/sh
-LD_LIBRARY_PATH="$old" exec "$program"
+LD_LIBRARY_PATH="$work/old" exec "$work/bin/cgidemo"
 SH
 cat > "$work/cgi-bin/mismatch" <<SH
 #!/bin/sh
-CONTENT_LENGTH=abc exec "$program"
+CONTENT_LENGTH=abc exec "$work/bin/cgidemo"
 SH
 chmod 755 "$work/cgi-bin/"*
 
@@ -61,6 +69,7 @@ check_log() {
   if grep -q $'\r' "$log"; then fail "a carriage return in the log"; fi
   echo "--- $server: $log"
   grep 'cgidemo\[' "$log" || true
+  cp "$log" "$logs/$(tr ' ' '-' <<<"$server").log"
 }
 
 for module in cgid cgi; do
@@ -84,7 +93,7 @@ mkdir -p "$work/htdocs"
 port=$(sed -n 's/^server.port *= *//p' "$work/lighttpd.conf")
 lighttpd -D -f "$work/lighttpd.conf" &
 lighttpd_pid=$!
-trap 'kill $lighttpd_pid 2>/dev/null || true; apache_stop' EXIT
+trap 'kill $lighttpd_pid 2>/dev/null || true; apache_stop; rm -rf "$work"' EXIT
 for _ in $(seq 200); do curl -s -o /dev/null "http://127.0.0.1:$port/" && break; sleep 0.05; done
 base="http://127.0.0.1:$port"
 check_log "$work/lighttpd/cgidemo.log"

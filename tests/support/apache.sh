@@ -7,8 +7,18 @@
 #   apache_stop
 #
 # SITE_CONF holds the test's own lines (aliases, folders). The server runs
-# its CGI programs as www-data, so the folders it serves must be readable by
-# that user. Sets APACHE_PORT and APACHE_ERROR_LOG.
+# its CGI programs as www-data, so WORK and the folders it serves must be
+# reachable by that user: make them with served_folder, under /tmp (a
+# checkout under /root is not). Sets APACHE_PORT and APACHE_ERROR_LOG.
+
+# A new folder under /tmp that every user may enter, for a test's served
+# tree; the caller removes it.
+served_folder() {
+  local folder
+  folder=$(mktemp -d "/tmp/cgidemo-$1.XXXXXX")
+  chmod 755 "$folder"
+  echo "$folder"
+}
 
 apache_free_port() {
   python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'

@@ -14,15 +14,18 @@ server="$(dirname "$(readlink -f "$wine")")/wineserver"
 case $action in
   start)
     mkdir -p "$prefix"
-    # Fails harmlessly when a server for this prefix already runs.
-    "$server" --persistent </dev/null >/dev/null 2>&1 || true
     if [ ! -f "$prefix/system.reg" ]; then
       echo "Making the Wine prefix $prefix"
+      # The server writes the new registry to disk when it exits, so the
+      # prefix is made under a server of its own that is waited for.
+      "$server" --kill </dev/null >/dev/null 2>&1 || true
       "$wine" wineboot --init </dev/null >/dev/null 2>&1
-    else
-      "$wine" wineboot </dev/null >/dev/null 2>&1
+      "$server" --wait </dev/null >/dev/null 2>&1 || true
     fi
     [ -f "$prefix/system.reg" ] || { echo "no Wine prefix was made in $prefix"; exit 1; }
+    # Fails harmlessly when a server for this prefix already runs.
+    "$server" --persistent </dev/null >/dev/null 2>&1 || true
+    "$wine" wineboot </dev/null >/dev/null 2>&1
     "$wine" "$session" 1800 </dev/null >/dev/null 2>&1 &
     ;;
   stop)
