@@ -13,6 +13,17 @@ void ForEachCharacter(std::string_view text, char target, Visit visit) {
   std::mbstate_t state{};
   std::size_t offset = 0;
   while (offset < text.size()) {
+    // Between characters (the state is the initial one after each whole
+    // character, and is reset after an invalid one), a byte below 0x80 is a
+    // character of its own in every multibyte character set a locale can
+    // have (UTF-8, EUC, Big5, Shift JIS, GB18030), and two such characters
+    // are equal when their bytes are: no conversion needed.
+    const unsigned char byte = static_cast<unsigned char>(text[offset]);
+    if (byte < 0x80) {
+      if (!visit(offset, byte != 0 && static_cast<char>(byte) == target)) return;
+      ++offset;
+      continue;
+    }
     wchar_t wide = 0;
     std::size_t length = std::mbrtowc(&wide, text.data() + offset, text.size() - offset, &state);
     bool isTarget = false;

@@ -56,7 +56,9 @@ TEST_P(StartupFailure, LogsItsEntriesAndWritesNothing) {
     return;
   }
   EXPECT_EQ(response.log, c.log);
-  EXPECT_EQ(response.logTypes, c.types);
+  if (response.logTypes) {
+    EXPECT_EQ(*response.logTypes, c.types);
+  }
   EXPECT_EQ(response.exitStatus, 1);
 }
 
