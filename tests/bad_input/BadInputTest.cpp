@@ -28,6 +28,12 @@ std::string Repeated(const std::string &piece, std::size_t times) {
   return text;
 }
 
+#if defined(CGIDEMO_SANITIZED_BUILD)
+constexpr bool kSanitizedBuild = true;
+#else
+constexpr bool kSanitizedBuild = false;
+#endif
+
 constexpr std::size_t kMiB = 1024 * 1024;
 constexpr std::size_t kKiB = 1024;
 
@@ -97,7 +103,10 @@ TEST_P(LargeOrOddInput, GivesTheWholePageAndNoLogEntry) {
   EXPECT_EQ(response.log, "");
   EXPECT_EQ(response.exitStatus, 0);
   EXPECT_GT(peakMemoryKiB, 0);
-  EXPECT_LE(peakMemoryKiB, c.peakMemoryMiB * 1024) << "peak resident set in KiB";
+  // AddressSanitizer adds shadow memory and keeps freed blocks in
+  // quarantine: there the run may take up to 8 times the bound.
+  const long bound = c.peakMemoryMiB * 1024 * (kSanitizedBuild ? 8 : 1);
+  EXPECT_LE(peakMemoryKiB, bound) << "peak resident set in KiB";
   std::printf("peak memory: %ld KiB\n", peakMemoryKiB);
 }
 
