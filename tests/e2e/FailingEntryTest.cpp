@@ -46,9 +46,7 @@ TEST_P(EntryMissing, IsLoggedAndThePageGoesOn) {
   EXPECT_EQ(response.log, c.log);
   // Trap entries have no type (information); each is one line of the log.
   const auto entries = static_cast<std::size_t>(std::count(c.log.begin(), c.log.end(), '\n'));
-  if (response.logTypes) {
-    EXPECT_EQ(*response.logTypes, std::vector<test::EntryType>(entries, test::EntryType::Information));
-  }
+  EXPECT_EQ(response.logTypes, std::vector<test::EntryType>(entries, test::EntryType::Information));
   EXPECT_EQ(response.exitStatus, 0);
 }
 

@@ -56,9 +56,7 @@ TEST_P(StartupFailure, LogsItsEntriesAndWritesNothing) {
     return;
   }
   EXPECT_EQ(response.log, c.log);
-  if (response.logTypes) {
-    EXPECT_EQ(*response.logTypes, c.types);
-  }
+  EXPECT_EQ(response.logTypes, c.types);
   EXPECT_EQ(response.exitStatus, 1);
 }
 

@@ -277,7 +277,7 @@ Response Run(const Request &request) {
   // The log recorder takes this entry out of the environment as the program
   // starts, so the page never lists it. (Under Wine the log's trace shows
   // each entry's type.)
-  if (!UnderWine() && !UnderValgrind()) environment.push_back("LD_PRELOAD=" CGIDEMO_LOG_RECORDER);
+  if (!UnderWine()) environment.push_back("LD_PRELOAD=" CGIDEMO_LOG_RECORDER);
   std::vector<char *> envp;
   for (auto &e : environment) envp.push_back(e.data());
   envp.push_back(nullptr);
@@ -307,7 +307,7 @@ Response Run(const Request &request) {
   if (!request.closeStandardOutput && !request.readerLeavesAfter) response.page = ReadWhole(out);
   if (UnderValgrind()) response.page = WithoutValgrindEntry(response.page);
   response.log = NormalisedLog(ReadWhole(err));
-  if (!UnderValgrind()) response.logTypes = LogTypes(ReadWhole(logRecord), response.log);
+  response.logTypes = LogTypes(ReadWhole(logRecord), response.log);
   return response;
 }
 

@@ -61,10 +61,9 @@ struct Response {
   std::string log;      // standard error, "cgidemo[pid]: " made "cgidemo: "
   // The type of each log entry, in order: on Linux the priority the program
   // handed to syslog, seen by a recorder preloaded into it (see
-  // log_recorder.c); under Wine the kind of its ReportEventW trace. Not
-  // known under valgrind, which sets the program's LD_PRELOAD itself (the
-  // same tests see it in their plain runs).
-  std::optional<std::vector<EntryType>> logTypes;
+  // log_recorder.c, which also works under valgrind); under Wine the kind of
+  // its ReportEventW trace.
+  std::vector<EntryType> logTypes;
 };
 
 // The environment the program sees, in its order: request.environment, plus
