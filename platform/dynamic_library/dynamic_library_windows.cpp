@@ -8,16 +8,10 @@
 #include <string>
 
 #include "dynamic_library/dynamic_library.h"
+#include "system_code_page/system_code_page_windows.h"
 
 namespace platform {
 namespace {
-
-std::wstring Wide(const char *text) {
-  const int length = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length > 0 ? length : 1), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, text, -1, wide.data(), length);
-  return wide;
-}
 
 // The system's text for the last error, without the line end it ends with.
 std::string SystemReason() {
@@ -42,7 +36,7 @@ void *LoadDynamicLibrary(const char *name, std::string &error) {
   // message box (there is no one to click it under a web server).
   DWORD oldMode = 0;
   SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &oldMode);
-  HMODULE library = LoadLibraryW(Wide(name).c_str());
+  HMODULE library = LoadLibraryW(WideFromSystemCodePage(name).c_str());
   if (library == nullptr) error = std::string(name) + ": " + SystemReason();
   SetThreadErrorMode(oldMode, nullptr);
   return reinterpret_cast<void *>(library);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "local_time/local_time.h"
+#include "system_code_page/system_code_page_windows.h"
 
 namespace platform {
 namespace {
@@ -22,15 +23,6 @@ FILETIME FileTimeOf(std::uint64_t ticks) {
   time.dwLowDateTime = static_cast<DWORD>(ticks);
   time.dwHighDateTime = static_cast<DWORD>(ticks >> 32);
   return time;
-}
-
-std::string InSystemCodePage(const wchar_t *text) {
-  const int size = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
-  if (size <= 1) return std::string();
-  std::string narrow(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_ACP, 0, text, -1, narrow.data(), size, nullptr, nullptr);
-  narrow.pop_back();  // the NUL
-  return narrow;
 }
 
 bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
@@ -79,8 +71,8 @@ LocalTime ToLocalTime(std::time_t seconds) {
   GetDynamicTimeZoneInformation(&zone);
   // Daylight saving is in force when the offset is not the standard one.
   t.tm_isdst = local.utcOffset != -(zone.Bias + zone.StandardBias) * 60L ? 1 : 0;
-  local.zoneAbbreviation = InSystemCodePage(t.tm_isdst ? zone.DaylightName : zone.StandardName);
-  local.zoneName = InSystemCodePage(zone.TimeZoneKeyName);
+  local.zoneAbbreviation = SystemCodePageFromWide(t.tm_isdst ? zone.DaylightName : zone.StandardName);
+  local.zoneName = SystemCodePageFromWide(zone.TimeZoneKeyName);
   if (local.zoneName.empty()) local.zoneName = local.zoneAbbreviation;
   return local;
 }

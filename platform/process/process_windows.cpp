@@ -6,24 +6,10 @@
 #include <clocale>
 
 #include "process/process.h"
+#include "system_code_page/system_code_page_windows.h"
 
 namespace platform {
 namespace {
-
-std::string InSystemCodePage(const wchar_t *text, int length) {
-  if (length <= 0) return std::string();
-  const int size = WideCharToMultiByte(CP_ACP, 0, text, length, nullptr, 0, nullptr, nullptr);
-  std::string narrow(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_ACP, 0, text, length, narrow.data(), size, nullptr, nullptr);
-  return narrow;
-}
-
-std::wstring Wide(const char *text) {
-  const int length = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length > 0 ? length : 1), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, text, -1, wide.data(), length);
-  return wide;
-}
 
 bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t'; }
 
@@ -44,7 +30,7 @@ std::string CommandLineText() {
     while (*line != L'\0' && !IsBlank(*line)) ++line;
   }
   while (IsBlank(*line)) ++line;
-  return InSystemCodePage(line, static_cast<int>(wcslen(line)));
+  return SystemCodePageFromWide(line);
 }
 
 // The user's settings from the system: its code page for characters, its
@@ -52,12 +38,12 @@ std::string CommandLineText() {
 void UseSystemLocale() { std::setlocale(LC_ALL, ""); }
 
 std::string EnvironmentVariable(const char *name) {
-  const std::wstring wideName = Wide(name);
+  const std::wstring wideName = WideFromSystemCodePage(name);
   std::wstring value(256, L'\0');
   for (;;) {
     const DWORD length = GetEnvironmentVariableW(wideName.c_str(), value.data(), static_cast<DWORD>(value.size()));
     if (length == 0) return std::string();  // not set, or empty
-    if (length < value.size()) return InSystemCodePage(value.data(), static_cast<int>(length));
+    if (length < value.size()) return SystemCodePageFromWide(std::wstring_view(value.data(), length));
     value.resize(length);
   }
 }
@@ -69,7 +55,7 @@ EnvironmentEntries::EnvironmentEntries() {
   wchar_t *block = GetEnvironmentStringsW();
   if (block == nullptr) return;
   for (const wchar_t *entry = block; *entry != L'\0'; entry += wcslen(entry) + 1)
-    if (*entry != L'=') converted_.push_back(InSystemCodePage(entry, static_cast<int>(wcslen(entry))));
+    if (*entry != L'=') converted_.push_back(SystemCodePageFromWide(entry));
   FreeEnvironmentStringsW(block);
   for (const std::string &entry : converted_) pointers_.push_back(entry.c_str());
   entries_ = pointers_.data();

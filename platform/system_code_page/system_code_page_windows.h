@@ -1,0 +1,13 @@
+// Text between Windows' own UTF-16 and the system code page (CP_ACP), the
+// form in which text crosses into the program and the library.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+std::wstring WideFromSystemCodePage(std::string_view text);
+std::string SystemCodePageFromWide(std::wstring_view text);
+
+}  // namespace platform
