@@ -3,28 +3,13 @@
 #include <cstring>
 
 #include "HtmlBlocks.h"
+#include "cpu/byte_blocks.h"
 #include "cpu/cpu_features.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
 #if defined(__SSE2__)
-struct Sse2 {
-  using Block = __m128i;
-  static constexpr int kWidth = 16;
-  static Block Load(const char *at) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(at)); }
-  static void Store(char *at, Block block) { _mm_storeu_si128(reinterpret_cast<__m128i *>(at), block); }
-  static Block Zero() { return _mm_setzero_si128(); }
-  static Block Add(Block a, Block b) { return _mm_add_epi8(a, b); }
-  static std::size_t Sum(Block counts) {
-    const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
-    return static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
-           static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums)));
-  }
-
+struct Sse2 : platform::Sse2Bytes {
   // The bytes of a block by the reference they need. & (0x26) and ' (0x27)
   // differ only in the lowest bit, so one comparison finds both.
   struct Classes {

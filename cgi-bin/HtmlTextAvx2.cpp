@@ -1,27 +1,12 @@
 // The escaping loops of HtmlBlocks.h in 32-byte AVX2 blocks. Built with
 // AVX2 enabled and called only after platform::HasAvx2().
-#include <immintrin.h>
-
 #include "HtmlBlocks.h"
 #include "HtmlText.h"
+#include "cpu/byte_blocks.h"
 
 namespace {
 
-struct Avx2 {
-  using Block = __m256i;
-  static constexpr int kWidth = 32;
-  static Block Load(const char *at) { return _mm256_loadu_si256(reinterpret_cast<const __m256i *>(at)); }
-  static void Store(char *at, Block block) { _mm256_storeu_si256(reinterpret_cast<__m256i *>(at), block); }
-  static Block Zero() { return _mm256_setzero_si256(); }
-  static Block Add(Block a, Block b) { return _mm256_add_epi8(a, b); }
-  static std::size_t Sum(Block counts) {
-    const __m256i sums = _mm256_sad_epu8(counts, _mm256_setzero_si256());
-    return static_cast<std::size_t>(_mm256_extract_epi64(sums, 0)) +
-           static_cast<std::size_t>(_mm256_extract_epi64(sums, 1)) +
-           static_cast<std::size_t>(_mm256_extract_epi64(sums, 2)) +
-           static_cast<std::size_t>(_mm256_extract_epi64(sums, 3));
-  }
-
+struct Avx2 : platform::Avx2Bytes {
   // The bytes that need a reference all differ in their low half: NUL 0x00,
   // " 0x22, & 0x26, ' 0x27, < 0x3C, > 0x3E. So two lookups by the low half
   // find them: the high half such a byte must have (0xFF: there is none),

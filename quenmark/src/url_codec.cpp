@@ -5,29 +5,12 @@
 #include "counted_result.h"
 #include "quenmark.h"
 
+#include "cpu/byte_blocks.h"
 #include "cpu/cpu_features.h"
 #include "url_blocks.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace quenmark {
 namespace {
-
-#if defined(__SSE2__)
-struct Sse2 {
-  using Block = __m128i;
-  static constexpr int kWidth = 16;
-  static Block Load(const char *at) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(at)); }
-  static void Store(char *at, Block block) { _mm_storeu_si128(reinterpret_cast<__m128i *>(at), block); }
-  static Block Splat(char c) { return _mm_set1_epi8(c); }
-  static Block Equal(Block a, Block b) { return _mm_cmpeq_epi8(a, b); }
-  static Block And(Block a, Block b) { return _mm_and_si128(a, b); }
-  static Block Xor(Block a, Block b) { return _mm_xor_si128(a, b); }
-  static std::uint32_t Mask(Block block) { return static_cast<std::uint32_t>(_mm_movemask_epi8(block)); }
-};
-#endif
 
 bool KeptAsIs(unsigned char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
@@ -45,7 +28,7 @@ std::size_t DecodeURLInto(std::string_view text, char *out) {
   if (text.size() >= 256 && platform::HasAvx2()) next = DecodeURLAvx2(next, in, end);
 #endif
 #if defined(__SSE2__)
-  next = DecodeURLBlocks<Sse2>(next, in, end);
+  next = DecodeURLBlocks<platform::Sse2Bytes>(next, in, end);
 #endif
   // The rest: a % with two hex digits after it is their byte, any other %
   // stays as it is.
