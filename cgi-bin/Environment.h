@@ -7,7 +7,7 @@
 #include "process/process.h"
 
 // The value of the named variable; empty text when it is not set.
-std::string EnvironmentVariable(const char *name);
+using platform::EnvironmentVariable;
 
 // The environment's entries in its own order, each NAME=value, read by
 // position in constant time.

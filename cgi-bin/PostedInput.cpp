@@ -5,10 +5,10 @@
 #include <string_view>
 
 #include "CharacterText.h"
-#include "CommandLine.h"
 #include "Failure.h"
 #include "HtmlText.h"
 #include "Integer16.h"
+#include "process/process.h"
 #include "PageText.h"
 #include "support/Quenmark.h"
 
@@ -58,7 +58,7 @@ void WriteContentLengthLine(int32_t contentLength) {
 
 void WriteCommandLineLine(const char *lineFeed) {
   std::string line = "The command string argument (Command$) is [";
-  AppendHtml(line, CommandLineText());
+  AppendHtml(line, platform::CommandLineText());
   line += "]<p>";
   line += lineFeed;
   quenmark::WriteLn(line);

@@ -1,12 +1,11 @@
 // cgidemo: a CGI/1.1 program that shows what the web server handed it.
-#include "CommandLine.h"
 #include "Main.h"
 #include "process/process.h"
 
 int main(int argc, char **argv) {
   // Number formatting and character positions follow the system's settings.
   platform::UseSystemLocale();
-  RememberCommandLine(argc, argv);
+  platform::RememberArguments(argc, argv);
   try {
     Main();
     return kRunCompleted;

@@ -21,10 +21,10 @@
 #include <string_view>
 #include <vector>
 
-#include "CommandLine.h"
 #include "Failure.h"
 #include "Main.h"
 #include "PostedInput.h"
+#include "process/process.h"
 
 namespace {
 
@@ -123,7 +123,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   std::setlocale(LC_ALL, "C.UTF-8");
   static char name[] = "cgidemo";
   static char *argv[] = {name, nullptr};
-  RememberCommandLine(1, argv);
+  platform::RememberArguments(1, argv);
   standardInput = MemoryFile("stdin");
   standardOutput = MemoryFile("stdout");
   standardError = MemoryFile("stderr");
