@@ -2,18 +2,39 @@
 # Builds everything and runs the whole test suite. Installs what a fresh
 # machine lacks first. BUILD_DIR and CMAKE_ARGS select another build, and
 # CTEST_EXCLUDE labels to leave out (the sanitizer pass uses them).
+#
+# The tests that change the machine itself (label system: the Debian package
+# installed system-wide and served by the system's Apache on port 80, a
+# syslog daemon on /dev/log) run only when asked:
+#   ./test.sh --system    or    CGIDEMO_SYSTEM_TESTS=1 ./test.sh
 set -euo pipefail
 cd "$(dirname "$0")"
+system_tests=${CGIDEMO_SYSTEM_TESTS:-0}
+for arg in "$@"; do
+  case "$arg" in
+    --system) system_tests=1 ;;
+    *) echo "usage: $0 [--system]" >&2; exit 2 ;;
+  esac
+done
 ./scripts/install-deps.sh
 BUILD_DIR=${BUILD_DIR:-build}
 # Every test, with a missing tool an error rather than a left-out test.
 cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-Release} -DBUILD_TESTING=ON \
   -DCGIDEMO_TESTS_REQUIRED=ON ${CMAKE_ARGS:-}
 cmake --build "$BUILD_DIR" -j"$(nproc)"
+
+# Labels to leave out of both runs (ctest takes one -LE only).
+exclude=${CTEST_EXCLUDE:-}
+if [ "$system_tests" != 1 ]; then
+  exclude=${exclude:+$exclude|}system
+  echo "Leaving out the tests that change the machine (label system); ./test.sh --system runs them."
+fi
 # The Linux tests, then the Windows ones (label wine: the same tables under
-# Wine; label windows: the files of the Windows builds).
-# CTEST_EXCLUDE names labels to leave out of both (ctest takes one -LE only).
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)" -LE "wine|windows${CTEST_EXCLUDE:+|$CTEST_EXCLUDE}" \
+# Wine; label windows: the files of the Windows builds), when the build has
+# them.
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)" -LE "wine|windows${exclude:+|$exclude}" \
   ${CTEST_ARGS:-}
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)" -L 'wine|windows' \
-  ${CTEST_EXCLUDE:+-LE "$CTEST_EXCLUDE"} ${CTEST_ARGS:-}
+if ctest --test-dir "$BUILD_DIR" -N -L 'wine|windows' | grep -q '^ *Test *#'; then
+  ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)" -L 'wine|windows' \
+    ${exclude:+-LE "$exclude"} ${CTEST_ARGS:-}
+fi
