@@ -16,6 +16,7 @@
 
 #include "ExpectedPage.h"
 #include "ProgramRun.h"
+#include "TableRow.h"
 
 namespace {
 
@@ -59,8 +60,7 @@ const std::string kLongEntryInPage = "big=&quot;&#39;=+" + Repeated("&lt;zz&gt;&
 // Requests that run to the end of the page.
 
 // The large texts are made only in the test that runs the row.
-struct LargeCase {
-  const char *name;
+struct LargeCase : test::NamedRow {
   std::vector<std::string> environment;
   std::function<std::string()> body;
   std::string length;                    // as the length line shows it
@@ -68,8 +68,6 @@ struct LargeCase {
   long peakMemoryMiB;                    // the most the run may take
 };
 
-// Names the case in test output.
-void PrintTo(const LargeCase &c, std::ostream *out) { *out << c.name; }
 
 class LargeOrOddInput : public testing::TestWithParam<LargeCase> {};
 
@@ -141,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
         LargeCase{"QueryEntry100KiB", {"CONTENT_LENGTH=15", "QUERY_STRING=" + kLongEntry}, Text(kRoad), "15",
                   Text(kRoadEchoes + QueryHead(kLongEntryInPage, "1") + ArgLine(0, kLongEntryInPage) + Rule()),
                   64}),
-    [](const auto &info) { return info.param.name; });
+    test::RowName());
 
 // ---------------------------------------------------------------------------
 // A client that hangs up: standard output is a pipe whose reader takes a few
@@ -149,15 +147,12 @@ INSTANTIATE_TEST_SUITE_P(
 // normally, and once a write fails the library drops the rest and reports
 // the loss on standard error.
 
-struct HangUpCase {
-  const char *name;
+struct HangUpCase : test::NamedRow {
   std::size_t bodySize;
   std::size_t readerTakes;
   bool lossSeen;  // a page larger than the pipe holds: a write must fail
 };
 
-// Names the case in test output.
-void PrintTo(const HangUpCase &c, std::ostream *out) { *out << c.name; }
 
 class ReaderGone : public testing::TestWithParam<HangUpCase> {};
 
@@ -200,6 +195,6 @@ INSTANTIATE_TEST_SUITE_P(
         // A small page is written in one piece the pipe takes whole before
         // the reader can leave: nothing is seen lost, nothing reported.
         HangUpCase{"SmallPage", 15, 100, false}),
-    [](const auto &info) { return info.param.name; });
+    test::RowName());
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "ExpectedPage.h"
 #include "ProgramRun.h"
+#include "TableRow.h"
 
 namespace {
 
@@ -19,15 +20,13 @@ std::string Missing(const std::string &entry, int line) {
 
 const std::string kPreambleWithoutVersion = Header() + BodyTagTitleAndLink() + ConsoleReport(Console::Piped);
 
-struct EntryCase {
+struct EntryCase : test::NamedRow {
   const char *entry;
   bool posted;  // with the road request's body and query string, or none
   std::string page;  // up to the environment listing, which every posted run adds
   std::string log;
 };
 
-// Names the case in test output.
-void PrintTo(const EntryCase &c, std::ostream *out) { *out << std::string(c.entry) + (c.posted ? " posted" : " by hand"); }
 
 class EntryMissing : public testing::TestWithParam<EntryCase> {};
 
@@ -64,19 +63,19 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, EntryMissing,
     testing::Values(
         // The console test fails, so the run takes the native-console line.
-        EntryCase{"InNativeConsole", false, Start(CGIDEMO_VERSION_TEXT, Console::Native) + NoBodyExplanation(),
+        EntryCase{"InNativeConsoleByHand", "InNativeConsole", false, Start(CGIDEMO_VERSION_TEXT, Console::Native) + NoBodyExplanation(),
                   Missing("InNativeConsole", 30)},
-        EntryCase{"PHPDateNow", false, kPreambleWithoutVersion + NoBodyExplanation(), Missing("PHPDateNow", 30)},
+        EntryCase{"PHPDateNowByHand", "PHPDateNow", false, kPreambleWithoutVersion + NoBodyExplanation(), Missing("PHPDateNow", 30)},
         // Header, every preamble line and both explanation lines are lost.
-        EntryCase{"WriteLn", false, "", EveryLineLost()},
+        EntryCase{"WriteLnByHand", "WriteLn", false, "", EveryLineLost()},
         // Nothing written is lost although the console is never closed.
-        EntryCase{"CloseConsole", false, Start() + NoBodyExplanation(), Missing("CloseConsole", 30)},
-        EntryCase{"CloseConsole", true, PostedStart() + InputLines("red apples", "red+apples") + FullListing(),
+        EntryCase{"CloseConsoleByHand", "CloseConsole", false, Start() + NoBodyExplanation(), Missing("CloseConsole", 30)},
+        EntryCase{"CloseConsolePosted", "CloseConsole", true, PostedStart() + InputLines("red apples", "red+apples") + FullListing(),
                   Missing("CloseConsole", 80)},
-        EntryCase{"ReadLn", true, PostedStart() + NothingInput(), Missing("ReadLn", 50)},
-        EntryCase{"URLDecode", true, PostedStart() + RawLine("red+apples") + FullListing(), Missing("URLDecode", 70)},
-        EntryCase{"GetCGIArgs", true, PostedStart() + InputLines("red apples", "red+apples"),
+        EntryCase{"ReadLnPosted", "ReadLn", true, PostedStart() + NothingInput(), Missing("ReadLn", 50)},
+        EntryCase{"URLDecodePosted", "URLDecode", true, PostedStart() + RawLine("red+apples") + FullListing(), Missing("URLDecode", 70)},
+        EntryCase{"GetCGIArgsPosted", "GetCGIArgs", true, PostedStart() + InputLines("red apples", "red+apples"),
                   Missing("GetCGIArgs", 70)}),
-    [](const auto &info) { return std::string(info.param.entry) + (info.param.posted ? "Posted" : "ByHand"); });
+    test::RowName());
 
 }  // namespace

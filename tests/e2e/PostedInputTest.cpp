@@ -8,6 +8,7 @@
 
 #include "ExpectedPage.h"
 #include "ProgramRun.h"
+#include "TableRow.h"
 
 namespace {
 
@@ -20,15 +21,12 @@ std::string RoadListing() { return QueryHead("a=1&amp;b=2", "2") + ArgLine(0, "a
 
 // ---- CONTENT_LENGTH -------------------------------------------------------
 
-struct LengthCase {
-  const char *name;
+struct LengthCase : test::NamedRow {
   std::optional<std::string> contentLength;  // nullopt: not set at all
   std::string shownLength;                   // empty: the no-body page is expected
   std::string log;
 };
 
-// Names the case in test output.
-void PrintTo(const LengthCase &c, std::ostream *out) { *out << c.name; }
 
 class ContentLength : public testing::TestWithParam<LengthCase> {};
 
@@ -68,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LengthCase{"PlusSign", "+15", "15", ""}, LengthCase{"LeadingZeros", "00015", "15", ""},
                     // Claims 2 GiB, sends 15 bytes: reads what came.
                     LengthCase{"LargestClaim", "2147483647", "2147483647", ""}),
-    [](const auto &info) { return info.param.name; });
+    test::RowName());
 
 TEST(ContentLength, ShorterThanTheBodyReadsOnlyThatMuch) {
   test::Request request;
@@ -81,15 +79,12 @@ TEST(ContentLength, ShorterThanTheBodyReadsOnlyThatMuch) {
 
 // ---- the posted value ---------------------------------------------------
 
-struct BodyCase {
-  const char *name;
+struct BodyCase : test::NamedRow {
   std::string body;
   std::optional<std::string> decoded;  // nullopt: nothing input
   std::string raw;
 };
 
-// Names the case in test output.
-void PrintTo(const BodyCase &c, std::ostream *out) { *out << c.name; }
 
 class PostedValue : public testing::TestWithParam<BodyCase> {};
 
@@ -144,19 +139,16 @@ INSTANTIATE_TEST_SUITE_P(
                     // One byte: a read that stops a byte short loses all of it.
                     BodyCase{"OneByte", "x", "x", "x"},
                     BodyCase{"EqualsAt32766", std::string(32765, 'a') + "=v", "v", "v"}),
-    [](const auto &info) { return info.param.name; });
+    test::RowName());
 
 // ---- a body that arrives in pieces ----------------------------------------
 
-struct PiecesCase {
-  const char *name;
+struct PiecesCase : test::NamedRow {
   std::string body;  // exactly CONTENT_LENGTH bytes
   std::size_t piece;
   std::string decoded, raw;
 };
 
-// Names the case in test output.
-void PrintTo(const PiecesCase &c, std::ostream *out) { *out << c.name; }
 
 class BodyInPieces : public testing::TestWithParam<PiecesCase> {};
 
@@ -179,23 +171,20 @@ INSTANTIATE_TEST_SUITE_P(
                     PiecesCase{"ByteByByte", kRoadBody, 1, "red apples", "red+apples"},
                     PiecesCase{"LargeInFourPieces", "v=" + std::string(200000, 'a'), 60000, std::string(200000, 'a'),
                                std::string(200000, 'a')}),
-    [](const auto &info) { return info.param.name; });
+    test::RowName());
 
 // The "=" position is a 16-bit number of characters: from position 32767 on
 // it fails and the whole body is the value. Characters are those of the
 // locale's character set on Linux and of the system code page on Windows,
 // which Wine takes from the locale's name: 1252 (a byte is a character) for
 // C.UTF-8, 932 (Shift JIS, double-byte) for ja_JP.UTF-8.
-struct FarEqualsCase {
-  const char *name;
+struct FarEqualsCase : test::NamedRow {
   std::string locale;
   std::string before;   // what precedes the "="
   bool whole;           // the whole body is the value (and one entry at line 60)
   bool wholeOnWindows;  // the same for the Windows build
 };
 
-// Names the case in test output.
-void PrintTo(const FarEqualsCase &c, std::ostream *out) { *out << c.name; }
 
 class FarEqualsSign : public testing::TestWithParam<FarEqualsCase> {};
 
@@ -236,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
                     // bytes are no UTF-8, so each counts as one).
                     FarEqualsCase{"DoubleByteCodePageCountsCharacters", "ja_JP.UTF-8", Repeated("\x82\xA0", 20000),
                                   true, false}),
-    [](const auto &info) { return info.param.name; });
+    test::RowName());
 
 TEST(CommandLine, IsTheArgumentsJoinedByBlanks) {
   test::Request request;

@@ -7,6 +7,7 @@
 
 #include "ExpectedPage.h"
 #include "ProgramRun.h"
+#include "TableRow.h"
 #include "TooLargeForValgrind.h"
 
 namespace {
@@ -14,8 +15,7 @@ namespace {
 using namespace expected;
 using test::LogLine;
 
-struct ListCase {
-  const char *name;
+struct ListCase : test::NamedRow {
   std::string fixture;  // empty: the real library
   std::string query;    // QUERY_STRING, set even when empty
   std::string listing;  // what follows the two input lines
@@ -23,8 +23,6 @@ struct ListCase {
   std::string queryInPage = "";  // as the environment listing shows it, when that differs
 };
 
-// Names the case in test output.
-void PrintTo(const ListCase &c, std::ostream *out) { *out << c.name; }
 
 class QueryListing : public testing::TestWithParam<ListCase> {};
 
@@ -75,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                  LogLine(TrapEntry(13, "Type mismatch", 70))},
         ListCase{"BoundsBeyondSixteenBits", "list_bounds_beyond_16_bits", "q", kFixtureHead + Rule(),
                  LogLine(TrapEntry(6, "Overflow", 70))}),
-    [](const auto &info) { return info.param.name; });
+    test::RowName());
 
 // 40,000 entries: the 16-bit count stops at 32767 and the listing, whose
 // upper bound does not fit 16 bits, ends at once. Windows holds at most 32767

@@ -8,6 +8,7 @@
 
 #include "ExpectedPage.h"
 #include "ProgramRun.h"
+#include "TableRow.h"
 
 namespace {
 
@@ -18,8 +19,7 @@ using test::LogLine;
 const std::string kNotInstalled = "\r\nDLL QUENMARK.DLL is not installed or in the PATH";
 const std::string kNoConsole = "\r\nTOLGO Couldn't open a console window";
 
-struct StartupCase {
-  const char *name;
+struct StartupCase : test::NamedRow {
   std::string fixture;  // empty: the real library beside the program
   std::string program;  // empty: the built program
   bool closeStandardOutput;
@@ -27,8 +27,6 @@ struct StartupCase {
   std::vector<EntryType> types;  // of the log's entries, in turn
 };
 
-// Names the case in test output.
-void PrintTo(const StartupCase &c, std::ostream *out) { *out << c.name; }
 
 class StartupFailure : public testing::TestWithParam<StartupCase> {};
 
@@ -96,15 +94,13 @@ INSTANTIATE_TEST_SUITE_P(
                     LogLine(TrapEntry(453, "Can't find DLL entry point OpenConsole in " + test::LibraryName(), 0)) +
                         LogLine(kNoConsole, EntryType::Error),
                     {EntryType::Information, EntryType::Error}}),
-    [](const auto &info) { return info.param.name; });
+    test::RowName());
 
-struct VersionCase {
+struct VersionCase : test::NamedRow {
   const char *fixture;
   const char *shown;
 };
 
-// Names the case in test output.
-void PrintTo(const VersionCase &c, std::ostream *out) { *out << c.fixture; }
 
 class AcceptedVersion : public testing::TestWithParam<VersionCase> {};
 
@@ -118,13 +114,13 @@ TEST_P(AcceptedVersion, IsShownWithAsFewDecimalsAsItNeeds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AcceptedVersion,
-                         testing::Values(VersionCase{"version119", "1.19"}, VersionCase{"version150", "1.5"},
-                                         VersionCase{"version200", "2"}),
-                         [](const auto &info) { return std::string(info.param.fixture); });
+                         testing::Values(VersionCase{"Version119", "version119", "1.19"},
+                                         VersionCase{"Version150", "version150", "1.5"},
+                                         VersionCase{"Version200", "version200", "2"}),
+                         test::RowName());
 
 // Runs that start well and end at the no-body explanation.
-struct StartedCase {
-  const char *name;
+struct StartedCase : test::NamedRow {
   std::vector<std::string> environment;
   std::string fixture;
   std::string version;    // as the version line shows it
@@ -132,8 +128,6 @@ struct StartedCase {
   std::string versionAt;  // checked only for this text in the version line, or the whole page when empty
 };
 
-// Names the case in test output.
-void PrintTo(const StartedCase &c, std::ostream *out) { *out << c.name; }
 
 class Started : public testing::TestWithParam<StartedCase> {};
 
@@ -163,6 +157,6 @@ INSTANTIATE_TEST_SUITE_P(
                     // The version's decimal separator follows the locale.
                     StartedCase{"GermanLocale", {"LC_ALL=de_DE.UTF-8"}, "version150", "1,5", Console::Piped,
                                 " - Running DLL version 1,5 - "}),
-    [](const auto &info) { return info.param.name; });
+    test::RowName());
 
 }  // namespace
