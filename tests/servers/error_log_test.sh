@@ -7,10 +7,9 @@
 # CONTENT_LENGTH that is no number (a trap entry; the page goes on).
 #   error_log_test.sh <cgidemo beside its library> <cgidemo alone>
 #                     <folder of a library of version 1.18> <folder for the logs>
-set -euo pipefail
-program=$1 alone=$2 old=$3 logs=$4
-source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+. "$(dirname "$0")/../support/common.sh"
 . "$source_dir/tests/support/apache.sh"
+program=$1 alone=$2 old=$3 logs=$4
 rm -rf "$logs" && mkdir -p "$logs"
 # The servers' user must reach what they run: the programs and libraries are
 # copied to a folder under /tmp.
@@ -45,8 +44,6 @@ expected=(
   "Error:13 (Type mismatch) at line 20"
 )
 
-failures=0
-fail() { echo "FAIL ($server): $*" >&2; failures=$((failures + 1)); }
 
 # Sends the three requests to $base and checks the log file $1.
 check_log() {
@@ -73,7 +70,7 @@ check_log() {
 }
 
 for module in cgid cgi; do
-  server="Apache mod_$module"
+  server="Apache mod_$module" fail_context=$server
   cat > "$work/site-$module.conf" <<CONF
 ScriptAlias /cgi-bin/ $work/cgi-bin/
 <Directory $work/cgi-bin>
@@ -86,7 +83,7 @@ CONF
   apache_stop
 done
 
-server=lighttpd
+server=lighttpd fail_context=lighttpd
 mkdir -p "$work/htdocs"
 "$source_dir/scripts/lighttpd-conf.sh" --docroot "$work/htdocs" --cgi-bin "$work/cgi-bin" \
   --port "$(apache_free_port)" --state-dir "$work/lighttpd" > "$work/lighttpd.conf"
@@ -99,5 +96,4 @@ base="http://127.0.0.1:$port"
 check_log "$work/lighttpd/cgidemo.log"
 kill "$lighttpd_pid"; wait "$lighttpd_pid" 2>/dev/null || true
 
-[ "$failures" = 0 ] || exit 1
-echo "log entries are one line each in every server's log"
+finish "log entries are one line each in every server's log"

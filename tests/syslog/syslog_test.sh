@@ -6,14 +6,13 @@
 # stops it afterwards.
 #   syslog_test.sh <cgidemo beside its library> <cgidemo alone>
 #                  <folder of a library of version 1.18> <work folder>
-set -euo pipefail
+. "$(dirname "$0")/../support/common.sh"
 program=$1 alone=$2 old=$3 work=$4
 rm -rf "$work" && mkdir -p "$work"
 log="$work/messages"
 
 if [ -S /dev/log ]; then
-  echo "FAIL: /dev/log is already served by another daemon; this test needs to own it" >&2
-  exit 1
+  die "/dev/log is already served by another daemon; this test needs to own it"
 fi
 cat > "$work/rsyslog.conf" <<CONF
 global(workDirectory="$work")
@@ -26,7 +25,7 @@ rsyslogd -n -f "$work/rsyslog.conf" -i "$work/rsyslogd.pid" &
 daemon=$!
 trap 'kill $daemon 2>/dev/null; wait $daemon 2>/dev/null; rm -f /dev/log' EXIT
 for _ in $(seq 100); do [ -S /dev/log ] && break; sleep 0.05; done
-[ -S /dev/log ] || { echo "FAIL: rsyslogd did not open /dev/log" >&2; exit 1; }
+[ -S /dev/log ] || die "rsyslogd did not open /dev/log"
 
 # Each run prints its pid first, so its entries can be told from others'.
 missing=$(env -i bash -c 'echo $$; exec "$0" 2>/dev/null' "$alone" | head -n 1 || true)
