@@ -3,7 +3,9 @@
  * lower bound, or an opaque element that has no text form.
  *
  * On Windows a Value is an OLE Automation VARIANT and an array a SAFEARRAY of
- * VARIANTs; elsewhere both are small structures of this layer. Either way
+ * VARIANTs whose text is UTF-16 (BSTR), converted from and to the system code
+ * page; any one-dimensional SAFEARRAY can be read, whatever its element type.
+ * Elsewhere both are small structures of this layer. Either way
  * only the functions below read or change them: nothing outside this layer
  * touches their fields. A zero-filled Value is empty. The receiver of a value
  * owns it and releases what it holds with ValueClear. */
@@ -76,7 +78,8 @@ ValueStatus ValueArrayBounds(const Value *value, int64_t *lower, int64_t *upper)
 
 /* The element at index of the array in value turned into a new counted string
  * that the caller owns: text as it is, a number in decimal, empty as empty
- * text. Arrays and opaque elements have no text form. */
+ * text (on Windows every value as Basic's CStr turns it into text, in the
+ * system code page). Arrays and opaque elements have no text form. */
 ValueStatus ValueElementText(const Value *value, int64_t index, CountedString *text);
 
 #ifdef __cplusplus

@@ -4,7 +4,8 @@
 // program's diagnostics. Both are read line by line, so there each entry is
 // one line (see one_line.h). On Windows they go to the application event log
 // under the given source name, as errors or as information, with the text as
-// it is.
+// it is (the program is the source's message file), and an entry the event
+// log refuses goes to standard error instead, as one line.
 #pragma once
 
 #include <string_view>

@@ -4,6 +4,8 @@
 #include <windows.h>
 
 #include <clocale>
+#include <cwchar>
+#include <string>
 
 #include "process/process.h"
 #include "system_code_page/system_code_page_windows.h"
@@ -13,6 +15,32 @@ namespace {
 
 bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t'; }
 
+// The full path of the program's own file.
+std::wstring ModuleFileName() {
+  std::wstring name(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
+    if (length == 0) return std::wstring();
+    if (length < name.size()) return name.substr(0, length);
+    if (name.size() >= 32768) return std::wstring();  // longer than any Windows path
+    name.resize(name.size() * 2);
+  }
+}
+
+// The length of the program's own path at the start of line, or 0. A server
+// that gives the program no command line of its own makes Windows pass the
+// path as it is, unquoted, blanks and all; file names compare without
+// regard to case.
+std::size_t OwnPathLength(const wchar_t *line) {
+  const std::wstring path = ModuleFileName();
+  if (path.empty() || wcslen(line) < path.size()) return 0;
+  const wchar_t after = line[path.size()];
+  if (after != L'\0' && !IsBlank(after)) return 0;
+  const int order = CompareStringOrdinal(line, static_cast<int>(path.size()), path.data(),
+                                         static_cast<int>(path.size()), TRUE);
+  return order == CSTR_EQUAL ? path.size() : 0;
+}
+
 }  // namespace
 
 // The command line is one text on Windows; main()'s split copy is not needed.
@@ -20,9 +48,12 @@ void RememberArguments(int, char **) {}
 
 std::string CommandLineText() {
   const wchar_t *line = GetCommandLineW();
-  // The program's name, as Windows reads it: up to the closing quote when it
-  // starts with one, else up to the first blank.
-  if (*line == L'"') {
+  // The program's name, as Windows reads it: its own unquoted path, blanks
+  // included, or up to the closing quote when it starts with one, else up to
+  // the first blank.
+  if (const std::size_t ownPath = OwnPathLength(line); ownPath > 0) {
+    line += ownPath;
+  } else if (*line == L'"') {
     ++line;
     while (*line != L'\0' && *line != L'"') ++line;
     if (*line == L'"') ++line;

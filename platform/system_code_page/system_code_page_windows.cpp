@@ -3,6 +3,15 @@
 #include <windows.h>
 
 namespace platform {
+namespace {
+
+// A character the code page lacks becomes its default character ("?"), never
+// a look-alike: the best-fit tables would turn a fullwidth "<" into "<" and
+// "a" with a macron into "a", changing what the text says. UTF-8 as the system
+// code page has every character and takes no such flag.
+DWORD NarrowingFlags() { return GetACP() == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS; }
+
+}  // namespace
 
 std::wstring WideFromSystemCodePage(std::string_view text) {
   if (text.empty()) return std::wstring();
@@ -17,10 +26,11 @@ std::wstring WideFromSystemCodePage(std::string_view text) {
 std::string SystemCodePageFromWide(std::wstring_view text) {
   if (text.empty()) return std::string();
   const int size = static_cast<int>(text.size());
-  const int length = WideCharToMultiByte(CP_ACP, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
+  const DWORD flags = NarrowingFlags();
+  const int length = WideCharToMultiByte(CP_ACP, flags, text.data(), size, nullptr, 0, nullptr, nullptr);
   if (length <= 0) return std::string();
   std::string narrow(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(CP_ACP, 0, text.data(), size, narrow.data(), length, nullptr, nullptr);
+  WideCharToMultiByte(CP_ACP, flags, text.data(), size, narrow.data(), length, nullptr, nullptr);
   return narrow;
 }
 

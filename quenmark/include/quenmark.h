@@ -68,8 +68,10 @@ QUENMARK_API CountedString QUENMARK_CALL URLEncode(const char *text);
 /* Splits a query string at each & into its entries, empty entries skipped.
  * For a non-empty query, list becomes an array with lower bound 0 whose
  * elements are the entries as text, exactly as they stand in the query (not
- * decoded); for an empty or null query it is left empty. Whatever list held
- * before is released. Returns the number of entries, at most 32767. */
+ * decoded); for an empty or null query it is left empty. On Windows each
+ * element is a BSTR of UTF-16 text converted from the system code page, as
+ * any Automation client reads it. Whatever list held before is released.
+ * Returns the number of entries, at most 32767. */
 QUENMARK_API int16_t QUENMARK_CALL GetCGIArgs(const char *query, Value *list);
 
 /* The current local date and time in the format letters of PHP's date();

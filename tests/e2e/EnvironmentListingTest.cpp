@@ -2,8 +2,11 @@
 // a line with "<br>" alone, then the page end.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "ExpectedPage.h"
 #include "ProgramRun.h"
+#include "TableRow.h"
 #include "TooLargeForValgrind.h"
 
 namespace {
@@ -24,6 +27,45 @@ TEST(EnvironmentListing, ThreeVariablesGiveFourLines) {
                 "CONTENT_LENGTH=6<br>\nB=2<br>\nA=1<br>\n" + EnvironmentEntries(added) + PageEnd());
   EXPECT_EQ(response.log, "");
 }
+
+// Values beyond ASCII, handed to the program in UTF-8 (the runner's locale,
+// C.UTF-8). Linux lists the bytes as they came. On Windows the program reads
+// UTF-16 and lists the system code page, 1252 in that locale: a character
+// 1252 has is its byte there, one it lacks is its default character "?",
+// never a look-alike that changes what the page says ("<" for a fullwidth
+// "<", "a" for "a" with a macron).
+struct TextCase : test::NamedRow {
+  std::string value;           // UTF-8
+  std::string shownOnWindows;  // code page 1252
+};
+
+class EnvironmentText : public testing::TestWithParam<TextCase> {};
+
+TEST_P(EnvironmentText, IsListedInTheSystemCodePage) {
+  const TextCase &c = GetParam();
+  test::Request request;
+  request.environment = {"CONTENT_LENGTH=6", "LANG=C.UTF-8"};
+  // What the platform adds, asked with ASCII entries only.
+  const std::vector<std::string> seen = test::EffectiveEnvironment(request);
+  const std::vector<std::string> added(seen.begin() + 2, seen.end());
+  request.environment.push_back("TEXT=" + c.value);
+  request.body = "item=v";
+  const test::Response response = test::Run(request);
+  std::vector<std::string> listed = request.environment;
+  listed.insert(listed.end(), added.begin(), added.end());
+  const std::string shown = test::WindowsBuild() ? c.shownOnWindows : c.value;
+  EXPECT_EQ(test::WithoutDate(response.page), Start() + LengthAndCommandLine("6") + InputLines("v", "v") +
+                                                  EnvironmentAndEnd(listed, {{"TEXT=" + c.value, "TEXT=" + shown}}));
+  EXPECT_EQ(response.log, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EnvironmentText,
+    testing::Values(TextCase{"AccentedLetter", "caf\xc3\xa9", "caf\xe9"},
+                    TextCase{"FullwidthLessThan", "\xef\xbc\x9c" "b\xef\xbc\x9e", "?b?"},
+                    TextCase{"LetterWithMacron", "\xc4\x81\xc3\xa9", "?\xe9"},
+                    TextCase{"EuroAndQuotes", "\xe2\x82\xac \xe2\x80\x9cq\xe2\x80\x9d", "\x80 \x93q\x94"}),
+    test::RowName());
 
 // Past position 32767 the 16-bit position counter overflows: with 32766
 // variables the empty entry's line is still written, then the page ends.

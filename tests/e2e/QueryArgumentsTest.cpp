@@ -26,8 +26,7 @@ struct ListCase : test::NamedRow {
 
 class QueryListing : public testing::TestWithParam<ListCase> {};
 
-TEST_P(QueryListing, ShowsTheListAsTheLibraryFilledIt) {
-  const ListCase &c = GetParam();
+void ExpectListing(const ListCase &c) {
   test::Request request;
   request.environment = {"CONTENT_LENGTH=15", "QUERY_STRING=" + c.query};
   request.body = "item=red+apples";
@@ -41,6 +40,20 @@ TEST_P(QueryListing, ShowsTheListAsTheLibraryFilledIt) {
   EXPECT_EQ(response.log, c.log);
   EXPECT_EQ(response.exitStatus, 0);
 }
+
+TEST_P(QueryListing, ShowsTheListAsTheLibraryFilledIt) { ExpectListing(GetParam()); }
+
+// Lists of shapes only Windows' OLE Automation has. tests/e2e/CMakeLists.txt
+// registers them for the Windows runs only; run by hand elsewhere they say
+// why they do not apply.
+class WindowsQueryListing : public QueryListing {
+ protected:
+  void SetUp() override {
+    if (!test::WindowsBuild()) GTEST_SKIP() << "VARIANTs of every kind and UTF-16 text exist on Windows only";
+  }
+};
+
+TEST_P(WindowsQueryListing, ShowsTheListAsTheLibraryFilledIt) { ExpectListing(GetParam()); }
 
 const std::string kFixtureHead = QueryHead("q", "2");
 
@@ -72,7 +85,31 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"NotAnArray", "list_not_an_array", "q", kFixtureHead + Rule(),
                  LogLine(TrapEntry(13, "Type mismatch", 70))},
         ListCase{"BoundsBeyondSixteenBits", "list_bounds_beyond_16_bits", "q", kFixtureHead + Rule(),
-                 LogLine(TrapEntry(6, "Overflow", 70))}),
+                 LogLine(TrapEntry(6, "Overflow", 70))},
+        // On Windows a typed string array (VT_ARRAY|VT_BSTR) in code page
+        // 1252; elsewhere the same bytes as text.
+        ListCase{"StringArray", "list_string_array", "q",
+                 kFixtureHead + ArgLine(0, "caf\xe9 cr\xe8me") + ArgLine(1, "&lt;b&gt;\xa3 5&lt;/b&gt;") + Rule(), ""},
+        // On Windows a typed array of Longs (VT_ARRAY|VT_I4).
+        ListCase{"IntegerArrayFromOne", "list_integer_array_from_1", "q",
+                 kFixtureHead + ArgLine(1, "-42") + ArgLine(2, "0") + ArgLine(3, "2147483647") + Rule(), ""}),
+    test::RowName());
+
+// Each element as Basic's CStr gives it in the English (United States)
+// settings Wine runs with, in code page 1252: a character the code page
+// lacks is its default character "?", never a look-alike.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WindowsQueryListing,
+    testing::Values(
+        ListCase{"MixedVariants", "list_mixed_variants", "q",
+                 kFixtureHead + ArgLine(0, "7") + ArgLine(1, "2.5") + ArgLine(2, "True") + ArgLine(3, "x") +
+                     ArgLine(4, "12345.6789") + ArgLine(5, "1/2/2024 3:04:05 AM") + ArgLine(6, "") +
+                     ArgLine(7, "255") + ArgLine(8, "False") + Rule(),
+                 ""},
+        ListCase{"Utf16Strings", "list_utf16_strings", "q",
+                 kFixtureHead + ArgLine(0, "\x80 \x93quoted\x94") + ArgLine(1, "?b?") + ArgLine(2, "?\xe9") +
+                     ArgLine(3, "\xff\x9f") + Rule(),
+                 ""}),
     test::RowName());
 
 // 40,000 entries: the 16-bit count stops at 32767 and the listing, whose

@@ -68,8 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
                         LogLine(kNotInstalled, EntryType::Error),
                     kTwoErrors},
         // The loader's reason reads as a format (on Linux it names the
-        // fixture's folder, not_a_library_%s%n; Windows keeps a "%1" in its
-        // text): it is logged as text.
+        // fixture's folder, not_a_library_%s%n; Windows fills the "%1" of
+        // its text with the file's name): it is logged as text.
         StartupCase{"LoaderErrorReadsAsAFormat", "not_a_library_%s%n", "", false,
                     LogLine("Error 48 - Error in loading DLL: " + test::NotALibraryReason("not_a_library_%s%n") +
                                 ") in IsDLLInstalled()",

@@ -196,9 +196,9 @@ std::string MissingLibraryReason() {
 }
 
 std::string NotALibraryReason(const std::string &fixture) {
-  // Wine's text for ERROR_BAD_EXE_FORMAT, whose "%1" the program keeps as it
-  // stands; the Linux loader names the file.
-  if (UnderWine()) return "quenmark.dll: Bad EXE format for %1.";
+  // Wine's text for ERROR_BAD_EXE_FORMAT, its "%1" filled with the file's
+  // name as the program loads it; the Linux loader names the file.
+  if (UnderWine()) return "quenmark.dll: Bad EXE format for quenmark.dll.";
   return FixtureFolder(fixture) + "/libquenmark.so: file too short";
 }
 

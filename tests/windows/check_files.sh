@@ -3,7 +3,7 @@
 # The program and the DLL in folder are 32-bit (PE32) or 64-bit (PE32+)
 # Windows files that import system DLLs only (the compiler's runtimes are
 # linked in), and the DLL exports exactly its entries under their plain
-# names (LibVersion, not _LibVersion@0).
+# names (LibVersion, not _LibVersion@0); the program has its message table.
 set -euo pipefail
 arch=$1 folder=$2 file=$3 objdump=$4
 failed=0
@@ -27,6 +27,11 @@ for f in cgidemo.exe quenmark.dll; do
     esac
   done
 done
+
+# The program carries the event log's message table (resource type 11), so
+# it can be its event source's message file.
+headers=$("$objdump" -p "$folder/cgidemo.exe")
+grep -Eq '^[0-9a-f]+ {3}Entry: ID: 0x00000b,' <<<"$headers" || fail "cgidemo.exe has no message table"
 
 exports=$("$objdump" -p "$folder/quenmark.dll" |
   sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' | sed -n 's/^\s*\[ *[0-9]*\] //p' | sort | tr '\n' ' ')

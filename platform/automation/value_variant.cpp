@@ -1,0 +1,200 @@
+// Values as OLE Automation VARIANTs, the way any Automation client reads
+// them: VT_EMPTY, VT_I4, VT_BSTR (UTF-16 text, converted from and to the
+// system code page), VT_ERROR for an element with no text form, and
+// one-dimensional SAFEARRAYs. This layer makes arrays of VARIANTs; it reads
+// any one-dimensional array, typed ones (strings, numbers, booleans, dates,
+// currency) included, and turns an element into text as Basic's CStr does.
+#include <windows.h>
+#include <oleauto.h>
+
+#include <new>
+#include <string>
+
+#include "automation/value.h"
+#include "system_code_page/system_code_page_windows.h"
+
+namespace {
+
+// Runs change on element number position of array, under the array's lock.
+template <typename Change>
+ValueStatus ChangeElement(ValueArray *array, uint32_t position, Change change) {
+  if (array == nullptr || SafeArrayGetDim(array) != 1 || position >= array->rgsabound[0].cElements)
+    return VALUE_INDEX_OUT_OF_RANGE;
+  VARTYPE type = VT_EMPTY;
+  if (FAILED(SafeArrayGetVartype(array, &type)) || type != VT_VARIANT) return VALUE_NOT_AN_ARRAY;
+  VARIANT *elements = nullptr;
+  if (FAILED(SafeArrayAccessData(array, reinterpret_cast<void **>(&elements)))) return VALUE_NOT_AN_ARRAY;
+  const ValueStatus status = change(&elements[position]);
+  SafeArrayUnaccessData(array);
+  return status;
+}
+
+// 8-bit text in the system code page stored as a UTF-16 BSTR.
+ValueStatus StoreText(VARIANT *value, const char *bytes, uint32_t length) {
+  VariantClear(value);
+  try {
+    const std::wstring wide = platform::WideFromSystemCodePage(std::string_view(bytes, length));
+    BSTR copy = SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
+    if (copy == nullptr) return VALUE_OUT_OF_MEMORY;
+    V_VT(value) = VT_BSTR;
+    V_BSTR(value) = copy;
+    return VALUE_OK;
+  } catch (const std::bad_alloc &) {
+    return VALUE_OUT_OF_MEMORY;
+  }
+}
+
+ValueStatus StoreInteger(VARIANT *value, int32_t number) {
+  VariantClear(value);
+  V_VT(value) = VT_I4;
+  V_I4(value) = number;
+  return VALUE_OK;
+}
+
+// An error value, as a missing optional argument is passed: it has no text
+// form.
+ValueStatus StoreOpaque(VARIANT *value) {
+  VariantClear(value);
+  V_VT(value) = VT_ERROR;
+  V_ERROR(value) = DISP_E_PARAMNOTFOUND;
+  return VALUE_OK;
+}
+
+SAFEARRAY *ArrayOf(const Value *value) {
+  if (value == nullptr || (V_VT(value) & VT_ARRAY) == 0 || (V_VT(value) & VT_BYREF) != 0) return nullptr;
+  SAFEARRAY *array = V_ARRAY(value);
+  return array != nullptr && SafeArrayGetDim(array) == 1 ? array : nullptr;
+}
+
+// Element types whose value fits in a VARIANT's data as the array stores it.
+// Objects, records and nested arrays are left out: they have no text form of
+// their own.
+bool IsScalarType(VARTYPE type) {
+  switch (type) {
+    case VT_I1: case VT_UI1: case VT_I2: case VT_UI2: case VT_I4: case VT_UI4: case VT_INT: case VT_UINT:
+    case VT_I8: case VT_UI8: case VT_R4: case VT_R8: case VT_BOOL: case VT_DATE: case VT_CY: case VT_ERROR:
+    case VT_BSTR:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Element position of array as a VARIANT the caller clears: a copy of a
+// VARIANT element, or a typed element wrapped in a VARIANT of its type.
+ValueStatus ElementAsVariant(SAFEARRAY *array, LONG position, VARIANT *element) {
+  VARTYPE type = VT_EMPTY;
+  if (FAILED(SafeArrayGetVartype(array, &type))) return VALUE_NO_TEXT_FORM;
+  HRESULT result = E_FAIL;
+  if (type == VT_VARIANT) {
+    result = SafeArrayGetElement(array, &position, element);
+  } else if (type == VT_DECIMAL) {
+    DECIMAL number;
+    result = SafeArrayGetElement(array, &position, &number);
+    if (SUCCEEDED(result)) {
+      V_DECIMAL(element) = number;  // overlays the type field, so it is set after
+      V_VT(element) = VT_DECIMAL;
+    }
+  } else if (IsScalarType(type) && SafeArrayGetElemsize(array) <= sizeof(V_I8(element))) {
+    // A BSTR element is copied, and the VARIANT owns the copy.
+    result = SafeArrayGetElement(array, &position, &V_I8(element));
+    if (SUCCEEDED(result)) V_VT(element) = type;
+  } else {
+    return VALUE_NO_TEXT_FORM;
+  }
+  if (result == E_OUTOFMEMORY) return VALUE_OUT_OF_MEMORY;
+  return SUCCEEDED(result) ? VALUE_OK : VALUE_INDEX_OUT_OF_RANGE;
+}
+
+// A UTF-16 text as a new counted string in the system code page.
+ValueStatus NarrowCopy(BSTR wide, CountedString *text) {
+  try {
+    const std::string narrow = platform::SystemCodePageFromWide(std::wstring_view(wide, SysStringLen(wide)));
+    if (narrow.empty()) return VALUE_OK;
+    *text = CountedStringAlloc(narrow.data(), static_cast<uint32_t>(narrow.size()));
+    return *text != nullptr ? VALUE_OK : VALUE_OUT_OF_MEMORY;
+  } catch (const std::bad_alloc &) {
+    return VALUE_OUT_OF_MEMORY;
+  }
+}
+
+// The text of element, as CStr gives it: numbers, dates and currency in the
+// user's settings (those the program's locale follows), booleans as words.
+ValueStatus TextOf(VARIANT *element, CountedString *text) {
+  if (V_VT(element) == VT_EMPTY) return VALUE_OK;
+  if (V_VT(element) == VT_BSTR) return NarrowCopy(V_BSTR(element), text);
+  VARIANT converted;
+  VariantInit(&converted);
+  const HRESULT result = VariantChangeTypeEx(&converted, element, LOCALE_USER_DEFAULT,
+                                             VARIANT_ALPHABOOL | VARIANT_LOCALBOOL, VT_BSTR);
+  ValueStatus status = VALUE_NO_TEXT_FORM;
+  if (result == E_OUTOFMEMORY)
+    status = VALUE_OUT_OF_MEMORY;
+  else if (SUCCEEDED(result) && V_VT(&converted) == VT_BSTR)
+    status = NarrowCopy(V_BSTR(&converted), text);
+  VariantClear(&converted);
+  return status;
+}
+
+}  // namespace
+
+ValueArray *ValueArrayCreate(int32_t lowerBound, uint32_t count) {
+  return SafeArrayCreateVector(VT_VARIANT, lowerBound, count);
+}
+
+ValueStatus ValueArraySetText(ValueArray *array, uint32_t position, const char *bytes, uint32_t length) {
+  return ChangeElement(array, position, [&](VARIANT *element) { return StoreText(element, bytes, length); });
+}
+
+ValueStatus ValueArraySetInteger(ValueArray *array, uint32_t position, int32_t number) {
+  return ChangeElement(array, position, [&](VARIANT *element) { return StoreInteger(element, number); });
+}
+
+ValueStatus ValueArraySetOpaque(ValueArray *array, uint32_t position) {
+  return ChangeElement(array, position, [](VARIANT *element) { return StoreOpaque(element); });
+}
+
+void ValueArrayFree(ValueArray *array) {
+  if (array != nullptr) SafeArrayDestroy(array);
+}
+
+void ValueSetArray(Value *value, ValueArray *array) {
+  VariantClear(value);
+  V_VT(value) = VT_ARRAY | VT_VARIANT;
+  V_ARRAY(value) = array;
+}
+
+void ValueSetInteger(Value *value, int32_t number) { StoreInteger(value, number); }
+
+ValueStatus ValueSetText(Value *value, const char *bytes, uint32_t length) { return StoreText(value, bytes, length); }
+
+int ValueIsEmpty(const Value *value) { return value == nullptr || V_VT(value) == VT_EMPTY; }
+
+void ValueClear(Value *value) {
+  if (value != nullptr) VariantClear(value);
+}
+
+ValueStatus ValueArrayBounds(const Value *value, int64_t *lower, int64_t *upper) {
+  SAFEARRAY *array = ArrayOf(value);
+  LONG lowerBound = 0, upperBound = 0;
+  if (array == nullptr || FAILED(SafeArrayGetLBound(array, 1, &lowerBound)) ||
+      FAILED(SafeArrayGetUBound(array, 1, &upperBound)))
+    return VALUE_NOT_AN_ARRAY;
+  *lower = lowerBound;
+  *upper = upperBound;
+  return VALUE_OK;
+}
+
+ValueStatus ValueElementText(const Value *value, int64_t index, CountedString *text) {
+  int64_t lower, upper;
+  ValueStatus status = ValueArrayBounds(value, &lower, &upper);
+  if (status != VALUE_OK) return status;
+  if (index < lower || index > upper) return VALUE_INDEX_OUT_OF_RANGE;
+  VARIANT element;
+  VariantInit(&element);
+  status = ElementAsVariant(ArrayOf(value), static_cast<LONG>(index), &element);
+  *text = nullptr;
+  if (status == VALUE_OK) status = TextOf(&element, text);
+  VariantClear(&element);
+  return status;
+}
