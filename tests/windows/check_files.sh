@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# check_files.sh x86|x64 <folder> <file> <objdump>
+# check_files.sh x86|x64 <folder> <file> <objdump> "<entries>"
 # The program and the DLL in folder are 32-bit (PE32) or 64-bit (PE32+)
 # Windows files that import system DLLs only (the compiler's runtimes are
 # linked in), and the DLL exports exactly its entries under their plain
-# names (LibVersion, not _LibVersion@0).
+# names (LibVersion, not _LibVersion@0). The entries come from the list the
+# build exports (QUENMARK_ENTRIES in quenmark/CMakeLists.txt), separated by
+# spaces.
 set -euo pipefail
-arch=$1 folder=$2 file=$3 objdump=$4
+arch=$1 folder=$2 file=$3 objdump=$4 entries=$5
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
 
@@ -31,6 +33,7 @@ done
 exports=$("$objdump" -p "$folder/quenmark.dll" |
   sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' | sed -n 's/^\s*\[ *[0-9]*\] //p' | sort | tr '\n' ' ')
 echo "quenmark.dll exports: $exports"
-expected="CloseConsole GetCGIArgs InNativeConsole LibVersion OpenConsole PHPDateNow ReadLn URLDecode URLEncode WriteLn "
+expected=$(printf '%s\n' $entries | sort | tr '\n' ' ')
+[ -n "$entries" ] || fail "no entries given"
 [ "$exports" = "$expected" ] || fail "quenmark.dll exports [$exports], expected [$expected]"
 exit $failed
