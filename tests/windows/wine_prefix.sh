@@ -17,6 +17,9 @@ export WINEPREFIX=$prefix WINEDEBUG=-all
 server="$(dirname "$(readlink -f "$wine")")/wineserver"
 [ -x "$server" ] || server=wineserver
 note=$prefix.cannot-run
+# Wine's own messages, shown when it fails. (A file: a process that kept a
+# pipe of this script's open would keep ctest waiting.)
+log=$prefix.log
 case $action in
   start)
     rm -f "$note"
@@ -37,19 +40,31 @@ case $action in
       exit 77
     fi
     [ $code -eq 0 ] || { echo "$wine --version failed: $started"; exit 1; }
-    mkdir -p "$prefix"
-    if [ ! -f "$prefix/system.reg" ]; then
+    # A prefix counts as made once wineboot finished with it; one left half
+    # made (an interrupted or failed run) is made again.
+    if [ ! -f "$prefix.made" ]; then
       echo "Making the $arch Wine prefix $prefix"
       # The server writes the new registry to disk when it exits, so the
       # prefix is made under a server of its own that is waited for.
       "$server" --kill </dev/null >/dev/null 2>&1 || true
-      WINEARCH=$arch "$wine" wineboot --init </dev/null >/dev/null 2>&1
+      rm -rf "${prefix:?}"
+      mkdir -p "$prefix"
+      if ! WINEARCH=$arch "$wine" wineboot --init </dev/null >"$log" 2>&1; then
+        echo "wineboot could not make the prefix:"
+        cat "$log"
+        exit 1
+      fi
       "$server" --wait </dev/null >/dev/null 2>&1 || true
+      [ -f "$prefix/system.reg" ] || { echo "no Wine prefix was made in $prefix"; exit 1; }
+      touch "$prefix.made"
     fi
-    [ -f "$prefix/system.reg" ] || { echo "no Wine prefix was made in $prefix"; exit 1; }
     # Fails harmlessly when a server for this prefix already runs.
     "$server" --persistent </dev/null >/dev/null 2>&1 || true
-    "$wine" wineboot </dev/null >/dev/null 2>&1
+    if ! "$wine" wineboot </dev/null >"$log" 2>&1; then
+      echo "wineboot failed in $prefix:"
+      cat "$log"
+      exit 1
+    fi
     "$wine" "$session" 1800 </dev/null >/dev/null 2>&1 &
     ;;
   stop)
