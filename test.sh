@@ -40,6 +40,6 @@ if ctest --test-dir "$BUILD_DIR" -N -L 'wine|windows' | grep -q '^ *Test *#'; th
   # A Wine loader this machine cannot run (the 32-bit one on a kernel
   # without 32-bit support) leaves its tests skipped; the reason, once more.
   for note in "$BUILD_DIR"/*.cannot-run; do
-    [ -f "$note" ] && echo "Skipped: the tests in $(basename "$note" .cannot-run): $(cat "$note")"
+    [ -f "$note" ] && echo "Skipped: the Wine tests of $(basename "$note" .cannot-run): $(cat "$note")"
   done
 fi
