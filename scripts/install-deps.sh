@@ -6,7 +6,7 @@ set -euo pipefail
 # dpkg-dev, file and lintian: the Debian package (cpack -G DEB) and its check;
 # apache2 and curl: the tests that serve the program through Apache.
 # The mingw-w64 cross compilers and Wine: the Windows builds and their tests
-# (tests/windows).
+# (tests/windows); Wine's 32-bit loader comes below.
 packages=(cmake g++ make libgtest-dev valgrind rsyslog clang-14 libclang-rt-14-dev
   python3 hyperfine wrk time dpkg-dev file lintian apache2 curl
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine64 wine)
@@ -18,6 +18,15 @@ if [ ${#missing[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -q
   apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# Wine's 32-bit loader, for the 32-bit Windows build's tests: wine32 of the
+# i386 architecture, which dpkg learns of first.
+if ! dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q "install ok installed"; then
+  export DEBIAN_FRONTEND=noninteractive
+  dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
+  apt-get update -q
+  apt-get install -y -q --no-install-recommends wine32:i386
 fi
 
 # A locale with a decimal comma, for the tests of number formatting.

@@ -2,13 +2,9 @@
 // command line, standard input and support library, and collects what it
 // wrote.
 //
-// With CGIDEMO_WINE=1 in the environment (tests/e2e/CMakeLists.txt
-// registers the tables a second time so, with the prefix "wine.") the
-// program is the 64-bit Windows build, run under Wine in the build's prefix
-// (see tests/windows). What differs there by design is
-// expected here: the environment Wine adds, the library's name and the
-// loader's reason text, and the log, which is Wine's trace of ReportEventW
-// on standard error.
+// What differs per target (the Linux build, the Windows builds under Wine)
+// is chosen once from CGIDEMO_TARGET and kept in Target.h; the functions
+// below answer for the run's target.
 #pragma once
 
 #include <cstddef>

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# check_files.sh x86|x64 <folder> <file> <objdump>
+# check_files.sh x86|x64 <folder> <file> <objdump> "<entries>" <fixtures folder>
 # The program and the DLL in folder are 32-bit (PE32) or 64-bit (PE32+)
 # Windows files that import system DLLs only (the compiler's runtimes are
 # linked in), and the DLL exports exactly its entries under their plain
-# names (LibVersion, not _LibVersion@0); the program has its message table.
-set -euo pipefail
-arch=$1 folder=$2 file=$3 objdump=$4
-failed=0
-fail() { echo "FAIL: $*"; failed=1; }
+# names (LibVersion, not _LibVersion@0), and the program has its message
+# table. The entries come from the list the
+# build exports (QUENMARK_ENTRIES in quenmark/CMakeLists.txt), separated by
+# spaces. The stand-in DLLs the tests run against export some of them, under
+# the same plain names.
+. "$(dirname "$0")/../support/common.sh"
+arch=$1 folder=$2 file=$3 objdump=$4 entries=$5 fixtures=$6
 
 case $arch in
   x86) format='PE32 executable' machine='Intel 80386' ;;
@@ -33,9 +35,24 @@ done
 headers=$("$objdump" -p "$folder/cgidemo.exe")
 grep -Eq '^[0-9a-f]+ {3}Entry: ID: 0x00000b,' <<<"$headers" || fail "cgidemo.exe has no message table"
 
-exports=$("$objdump" -p "$folder/quenmark.dll" |
-  sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' | sed -n 's/^\s*\[ *[0-9]*\] //p' | sort | tr '\n' ' ')
+exported() {
+  "$objdump" -p "$1" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' | sed -n 's/^\s*\[ *[0-9]*\] //p' |
+    sort | tr '\n' ' '
+}
+exports=$(exported "$folder/quenmark.dll")
 echo "quenmark.dll exports: $exports"
-expected="CloseConsole GetCGIArgs InNativeConsole LibVersion OpenConsole PHPDateNow ReadLn URLDecode URLEncode WriteLn "
+expected=$(printf '%s\n' $entries | sort | tr '\n' ' ')
+[ -n "$entries" ] || fail "no entries given"
 [ "$exports" = "$expected" ] || fail "quenmark.dll exports [$exports], expected [$expected]"
-exit $failed
+
+checked=0
+while IFS= read -r -d '' dll; do
+  [ "$("$file" -b "$dll")" = ASCII\ text ] && continue  # the fixture that is no library
+  checked=$((checked + 1))
+  for name in $(exported "$dll"); do
+    [[ " $expected" == *" $name "* ]] || fail "$dll exports $name, which is no plain entry name"
+  done
+done < <(find "$fixtures" -name quenmark.dll -print0)
+echo "stand-in DLLs checked: $checked"
+[ $checked -gt 0 ] || fail "no stand-in DLLs in $fixtures"
+finish "$arch: file types, imports, exports and the message table as expected"

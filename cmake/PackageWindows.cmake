@@ -1,0 +1,41 @@
+# What a Windows user downloads: `cpack -G ZIP` in a Windows build folder
+# gives cgidemo-<version>-win32.zip or -win64.zip, which holds, in its top
+# folder,
+#   cgidemo.exe, quenmark.dll    the program and its library, side by side
+#   TEST.HTM                     the companion form, posting to cgidemo.exe
+#   README.txt                   placing and serving it, the event source
+#   register-event-source.cmd    registers the event source, once, as an administrator
+#   LICENSE
+# TEST.HTM is made from web/TEST.HTM at build time, and README.txt and the
+# script get the CR LF line ends Windows tools expect (see
+# WindowsZipFiles.cmake).
+set(zip_files ${CMAKE_BINARY_DIR}/packaging/windows)
+add_custom_command(
+  OUTPUT ${zip_files}/TEST.HTM ${zip_files}/README.txt ${zip_files}/register-event-source.cmd
+  COMMAND ${CMAKE_COMMAND} -D FORM=${PROJECT_SOURCE_DIR}/web/TEST.HTM
+          -D SOURCES=${PROJECT_SOURCE_DIR}/packaging/windows -D OUTPUT=${zip_files}
+          -P ${PROJECT_SOURCE_DIR}/cmake/WindowsZipFiles.cmake
+  DEPENDS ${PROJECT_SOURCE_DIR}/web/TEST.HTM ${PROJECT_SOURCE_DIR}/packaging/windows/README.txt
+          ${PROJECT_SOURCE_DIR}/packaging/windows/register-event-source.cmd
+          ${PROJECT_SOURCE_DIR}/cmake/WindowsZipFiles.cmake
+  COMMENT "The zip's form, README.txt and registration script")
+add_custom_target(windows_zip_files ALL
+  DEPENDS ${zip_files}/TEST.HTM ${zip_files}/README.txt ${zip_files}/register-event-source.cmd)
+install(FILES ${zip_files}/TEST.HTM ${zip_files}/README.txt ${zip_files}/register-event-source.cmd
+  ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
+
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_NAME cgidemo)
+set(CPACK_PACKAGE_VENDOR "The cgidemo developers")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(CPACK_SYSTEM_NAME win64)
+else()
+  set(CPACK_SYSTEM_NAME win32)
+endif()
+set(CPACK_PACKAGE_FILE_NAME cgidemo-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME})
+# The files at the zip's top: unpacked into the server's CGI folder, they
+# are where they belong.
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+set(CPACK_STRIP_FILES ON)
+include(CPack)
