@@ -6,7 +6,6 @@
 
 #include "Main.h"
 
-#include <new>
 #include <string>
 #include <utility>
 
@@ -19,6 +18,7 @@
 #include "PageText.h"
 #include "PostedInput.h"
 #include "QueryArguments.h"
+#include "RowTrap.h"
 #include "ServerEnvironment.h"
 #include "StartupChecks.h"
 #include "support/ArgumentList.h"
@@ -28,30 +28,6 @@ namespace {
 
 // The line-feed text, set in row 2; only Main reads it.
 char LineFeed[2] = "";
-
-void WriteTrapEntry(const Failure &failure, int16_t lineMarker) {
-  try {
-    WriteAppLog(std::string(kCRLF) + "Error:" + std::to_string(failure.Number()) + " (" + failure.Description() +
-                ") at line " + std::to_string(lineMarker));
-  } catch (...) {
-    // The log is the only channel; when even it fails there is nowhere to report.
-  }
-}
-
-// Runs one row under the trap. Returns false when the row failed; the
-// failure has been logged and the caller goes on at the next row.
-template <typename Row>
-bool Trap(const int16_t &lineMarker, Row &&row) {
-  try {
-    row();
-    return true;
-  } catch (const Failure &failure) {
-    WriteTrapEntry(failure, lineMarker);
-  } catch (const std::bad_alloc &) {
-    WriteTrapEntry(Failure(kOutOfMemory, "Out of memory"), lineMarker);
-  }
-  return false;
-}
 
 [[noreturn]] void End(int status) { throw EndOfRun(status); }
 
