@@ -185,8 +185,14 @@ TEST_P(ReaderGone, RunEndsNormallyAndTheLossIsReported) {
   static const std::regex lost("quenmark: standard output closed by its reader; ([0-9]+) bytes not delivered\n");
   std::smatch match;
   ASSERT_TRUE(std::regex_match(response.log, match, lost)) << response.log;
-  // The reader took its bytes; at most a pipeful more was accepted unread.
   const std::size_t notDelivered = std::stoul(match[1]);
+  // A reader gone before the first write took nothing: the whole page is
+  // reported, to the byte (the dates of the two runs are equally long).
+  if (c.readerTakes == 0) {
+    EXPECT_EQ(notDelivered, whole.page.size());
+    return;
+  }
+  // The reader took its bytes; at most a pipeful more was accepted unread.
   EXPECT_LE(notDelivered, whole.page.size() - c.readerTakes);
   EXPECT_GE(notDelivered + kPipeCapacity + c.readerTakes, whole.page.size());
 }
