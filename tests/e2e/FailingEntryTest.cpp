@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <ostream>
+#include <utility>
 
 #include "ExpectedPage.h"
 #include "ProgramRun.h"
@@ -24,6 +25,7 @@ struct EntryCase {
   bool posted;  // with the road request's body and query string, or none
   std::string page;  // up to the environment listing, which every posted run adds
   std::string log;
+  bool listed = true;  // a posted run's page ends with the environment listing
 };
 
 // Names the case in test output.
@@ -41,7 +43,7 @@ TEST_P(EntryMissing, IsLoggedAndThePageGoesOn) {
   }
   const test::Response response = test::Run(request);
   std::string page = c.page;
-  if (c.posted) page += EnvironmentAndEnd(test::EffectiveEnvironment(request));
+  if (c.posted && c.listed) page += EnvironmentAndEnd(test::EffectiveEnvironment(request));
   EXPECT_EQ(test::WithoutDate(response.page), page);
   EXPECT_EQ(response.log, c.log);
   // Trap entries have no type (information); each is one line of the log.
@@ -60,6 +62,21 @@ std::string EveryLineLost() {
   return log;
 }
 
+// A posted run without WriteLn: every writing row fails, once each, with
+// the marker of its part of the page.
+std::string EveryPostedLineLost() {
+  std::string log = Missing("WriteLn", 10);
+  const std::pair<int, int> rows[] = {
+      {30, 8},  // body tag, title, link, version and date, console report (four lines)
+      {40, 2},  // content length, command line
+      {70, 7},  // both echoes, query string, entry count, two entries, rule
+      {80, 3},  // environment heading, its first line (the listing ends there), page end
+  };
+  for (const auto &[line, count] : rows)
+    for (int i = 0; i < count; ++i) log += Missing("WriteLn", line);
+  return log;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, EntryMissing,
     testing::Values(
@@ -69,6 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"PHPDateNow", false, kPreambleWithoutVersion + NoBodyExplanation(), Missing("PHPDateNow", 30)},
         // Header, every preamble line and both explanation lines are lost.
         EntryCase{"WriteLn", false, "", EveryLineLost()},
+        EntryCase{"WriteLn", true, "", EveryPostedLineLost(), false},
         // Nothing written is lost although the console is never closed.
         EntryCase{"CloseConsole", false, Start() + NoBodyExplanation(), Missing("CloseConsole", 30)},
         EntryCase{"CloseConsole", true, PostedStart() + InputLines("red apples", "red+apples") + FullListing(),
