@@ -144,6 +144,30 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return info.param.name; });
 
 // ---------------------------------------------------------------------------
+// A body too large for the memory the process may take: the program reads
+// all 16 MiB of "<", but neither echo line, four times as long once
+// escaped, fits under a 64 MiB address space (both fit under 112 MiB, and
+// 48 MiB still reads the body). Each failing row is logged as out of memory
+// and the page goes on to its end.
+
+TEST(OutOfMemory, IsLoggedAndThePageGoesOn) {
+  if (kSanitizedBuild) GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space: no limit fits";
+  if (test::UnderValgrind()) GTEST_SKIP() << "valgrind's own memory counts against the limit";
+  if (test::WindowsBuild()) GTEST_SKIP() << "the limit is set with Linux's prlimit";
+  test::Request request;
+  request.environment = {"CONTENT_LENGTH=" + std::to_string(16 * kMiB)};
+  request.body = "v=" + std::string(16 * kMiB - 2, '<');
+  request.program = PRLIMIT;
+  request.arguments = {"--as=" + std::to_string(64 * kMiB), test::ProgramPath()};
+  const test::Response response = test::Run(request);
+  EXPECT_EQ(test::WithoutDate(response.page),
+            Start() + LengthAndCommandLine(std::to_string(16 * kMiB)) + EnvironmentAndEnd(request.environment));
+  const std::string entry = test::LogLine(TrapEntry(7, "Out of memory", 70));
+  EXPECT_EQ(response.log, entry + entry);
+  EXPECT_EQ(response.exitStatus, 0);
+}
+
+// ---------------------------------------------------------------------------
 // A client that hangs up: standard output is a pipe whose reader takes a few
 // bytes and closes its end. The run must neither crash nor hang; it ends
 // normally, and once a write fails the library drops the rest and reports
