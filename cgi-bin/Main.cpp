@@ -11,7 +11,6 @@
 
 #include "AppLog.h"
 #include "CGIVariables.h"
-#include "Environment.h"
 #include "Failure.h"
 #include "Integer16.h"
 #include "PageHeader.h"
@@ -22,6 +21,7 @@
 #include "ServerEnvironment.h"
 #include "StartupChecks.h"
 #include "support/ArgumentList.h"
+#include "process/process.h"
 #include "support/Quenmark.h"
 
 namespace {
@@ -74,9 +74,9 @@ void Main() {
   /* 15 */ LineMarker = 20;
   /* 16 */ ContentLength = 0;
   /* 17 */ bool lengthGiven = true;
-  row([&] { lengthGiven = !EnvironmentVariable(cgi::kContentLength).empty(); });
+  row([&] { lengthGiven = !platform::EnvironmentVariable(cgi::kContentLength).empty(); });
   if (lengthGiven) {
-    /* 18 */ row([&] { ContentLength = ContentLengthFrom(EnvironmentVariable(cgi::kContentLength)); });
+    /* 18 */ row([&] { ContentLength = ContentLengthFrom(platform::EnvironmentVariable(cgi::kContentLength)); });
   }
   /* 19 */ LineMarker = 30;
   /* 20 */ row([&] { WriteBodyTagLine(Quote); });
@@ -112,7 +112,7 @@ void Main() {
   /* 44 */ if (!PostedValue.empty()) {
     /* 45 */ row([&] { WriteDecodedInputLine(PostedValue); });
     /* 46 */ row([&] { WriteRawInputLine(PostedValue); });
-    /* 47 */ row([&] { ArgCount = quenmark::GetCGIArgs(EnvironmentVariable(cgi::kQueryString), ArgList); });
+    /* 47 */ row([&] { ArgCount = quenmark::GetCGIArgs(platform::EnvironmentVariable(cgi::kQueryString), ArgList); });
     /* 48 */ bool listed = true;
     row([&] { listed = !ArgList.IsEmpty(); });
     if (listed) {
