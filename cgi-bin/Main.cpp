@@ -9,19 +9,16 @@
 #include <string>
 #include <utility>
 
-#include "AppLog.h"
 #include "CGIVariables.h"
-#include "Failure.h"
 #include "Integer16.h"
 #include "PageHeader.h"
-#include "PageText.h"
 #include "PostedInput.h"
 #include "QueryArguments.h"
 #include "RowTrap.h"
 #include "ServerEnvironment.h"
 #include "StartupChecks.h"
-#include "support/ArgumentList.h"
 #include "process/process.h"
+#include "support/ArgumentList.h"
 #include "support/Quenmark.h"
 
 namespace {
