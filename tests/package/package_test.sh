@@ -81,8 +81,10 @@ echo "Include $enabled/*.conf" > "$site"
 
 # The server's namespace (its lo for the local client) and the client's,
 # joined by a veth pair. Without them the test cannot show who is refused.
-ip netns add "$server_ns"
-ip netns add "$client_ns"
+for ns in "$server_ns" "$client_ns"; do
+  ip netns add "$ns" ||
+    { echo "FAIL: cannot create network namespace $ns (needs root, or CAP_NET_ADMIN and CAP_SYS_ADMIN)" >&2; exit 1; }
+done
 ip link add "cgs$$" netns "$server_ns" type veth peer name "cgc$$" netns "$client_ns"
 ip -n "$server_ns" addr add 192.0.2.1/24 dev "cgs$$"
 ip -n "$client_ns" addr add 192.0.2.2/24 dev "cgc$$"
