@@ -9,6 +9,8 @@
 //                                    no array; an element with no text form
 //   48  Error in loading DLL         the support library cannot be loaded
 //                                    (the loader's reason follows)
+//   51  Internal error               any other exception: a fault of the
+//                                    program, never of the request
 //  453  Can't find DLL entry point   an entry is missing from the library
 #pragma once
 
@@ -21,6 +23,7 @@ enum FailureNumber : int {
   kSubscriptOutOfRange = 9,
   kTypeMismatch = 13,
   kErrorLoadingLibrary = 48,
+  kInternalError = 51,
   kEntryPointNotFound = 453,
 };
 
@@ -37,4 +40,6 @@ class Failure {
 };
 
 inline Failure OverflowFailure() { return Failure(kOverflow, "Overflow"); }
+inline Failure OutOfMemoryFailure() { return Failure(kOutOfMemory, "Out of memory"); }
+inline Failure InternalErrorFailure() { return Failure(kInternalError, "Internal error"); }
 inline Failure TypeMismatchFailure() { return Failure(kTypeMismatch, "Type mismatch"); }

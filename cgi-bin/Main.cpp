@@ -6,21 +6,18 @@
 
 #include "Main.h"
 
-#include <new>
 #include <string>
 #include <utility>
 
-#include "AppLog.h"
 #include "CGIVariables.h"
-#include "Environment.h"
-#include "Failure.h"
 #include "Integer16.h"
 #include "PageHeader.h"
-#include "PageText.h"
 #include "PostedInput.h"
 #include "QueryArguments.h"
+#include "RowTrap.h"
 #include "ServerEnvironment.h"
 #include "StartupChecks.h"
+#include "process/process.h"
 #include "support/ArgumentList.h"
 #include "support/Quenmark.h"
 
@@ -28,30 +25,6 @@ namespace {
 
 // The line-feed text, set in row 2; only Main reads it.
 char LineFeed[2] = "";
-
-void WriteTrapEntry(const Failure &failure, int16_t lineMarker) {
-  try {
-    WriteAppLog(std::string(kCRLF) + "Error:" + std::to_string(failure.Number()) + " (" + failure.Description() +
-                ") at line " + std::to_string(lineMarker));
-  } catch (...) {
-    // The log is the only channel; when even it fails there is nowhere to report.
-  }
-}
-
-// Runs one row under the trap. Returns false when the row failed; the
-// failure has been logged and the caller goes on at the next row.
-template <typename Row>
-bool Trap(const int16_t &lineMarker, Row &&row) {
-  try {
-    row();
-    return true;
-  } catch (const Failure &failure) {
-    WriteTrapEntry(failure, lineMarker);
-  } catch (const std::bad_alloc &) {
-    WriteTrapEntry(Failure(kOutOfMemory, "Out of memory"), lineMarker);
-  }
-  return false;
-}
 
 [[noreturn]] void End(int status) { throw EndOfRun(status); }
 
@@ -98,9 +71,9 @@ void Main() {
   /* 15 */ LineMarker = 20;
   /* 16 */ ContentLength = 0;
   /* 17 */ bool lengthGiven = true;
-  row([&] { lengthGiven = !EnvironmentVariable(cgi::kContentLength).empty(); });
+  row([&] { lengthGiven = !platform::EnvironmentVariable(cgi::kContentLength).empty(); });
   if (lengthGiven) {
-    /* 18 */ row([&] { ContentLength = ContentLengthFrom(EnvironmentVariable(cgi::kContentLength)); });
+    /* 18 */ row([&] { ContentLength = ContentLengthFrom(platform::EnvironmentVariable(cgi::kContentLength)); });
   }
   /* 19 */ LineMarker = 30;
   /* 20 */ row([&] { WriteBodyTagLine(Quote); });
@@ -136,7 +109,7 @@ void Main() {
   /* 44 */ if (!PostedValue.empty()) {
     /* 45 */ row([&] { WriteDecodedInputLine(PostedValue); });
     /* 46 */ row([&] { WriteRawInputLine(PostedValue); });
-    /* 47 */ row([&] { ArgCount = quenmark::GetCGIArgs(EnvironmentVariable(cgi::kQueryString), ArgList); });
+    /* 47 */ row([&] { ArgCount = quenmark::GetCGIArgs(platform::EnvironmentVariable(cgi::kQueryString), ArgList); });
     /* 48 */ bool listed = true;
     row([&] { listed = !ArgList.IsEmpty(); });
     if (listed) {

@@ -3,13 +3,13 @@
 #include <string>
 
 #include "CGIVariables.h"
-#include "Environment.h"
 #include "HtmlText.h"
+#include "process/process.h"
 #include "support/Quenmark.h"
 
 void WriteQueryStringLine() {
   std::string line = "<hr>The CGI QUERY_STRING was [";
-  AppendHtml(line, EnvironmentVariable(cgi::kQueryString));
+  AppendHtml(line, platform::EnvironmentVariable(cgi::kQueryString));
   line += "]<br>";
   quenmark::WriteLn(line);
 }

@@ -1,24 +1,37 @@
 #include "ServerEnvironment.h"
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
-#include "Environment.h"
 #include "HtmlText.h"
 #include "Integer16.h"
 #include "PageText.h"
+#include "process/process.h"
 #include "support/Quenmark.h"
+
+namespace {
+
+// Entry number position of the environment, counting from 1; empty text
+// past the last.
+std::string_view EntryAt(const platform::EnvironmentEntries &environment, int16_t position) {
+  if (position < 1 || static_cast<std::size_t>(position) > environment.Count()) return {};
+  return environment.At(static_cast<std::size_t>(position - 1));
+}
+
+}  // namespace
 
 void WriteEnvironmentHeading() {
   quenmark::WriteLn(std::string("<b>Here's your server environment</b><br>") + kCRLF);
 }
 
 void ShowServerEnvironment() {
-  const EnvironmentEntries environment;
+  const platform::EnvironmentEntries environment;
   int16_t i = 1;
   std::string line;
   std::string_view s;
   do {
-    s = environment.At(i);
+    s = EntryAt(environment, i);
     line.clear();
     AppendHtml(line, s);
     line += "<br>";

@@ -3,9 +3,9 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace platform {
 
@@ -39,8 +39,10 @@ class EnvironmentEntries {
  private:
   const char *const *entries_ = nullptr;
   std::size_t count_ = 0;
-  std::vector<std::string> converted_;  // where the platform keeps the text in another form
-  std::vector<const char *> pointers_;
+  // Keeps alive the text entries_ points into where the platform makes a
+  // converted copy of its environment; empty where entries_ is the C
+  // runtime's own list.
+  std::shared_ptr<const void> copy_;
 };
 
 }  // namespace platform

@@ -5,8 +5,11 @@
 
 #include <clocale>
 #include <cwchar>
+#include <memory>
 #include <string>
+#include <utility>
 
+#include "process/converted_environment_windows.h"
 #include "process/process.h"
 #include "system_code_page/system_code_page_windows.h"
 
@@ -85,12 +88,14 @@ std::string EnvironmentVariable(const char *name) {
 EnvironmentEntries::EnvironmentEntries() {
   wchar_t *block = GetEnvironmentStringsW();
   if (block == nullptr) return;
+  auto copy = std::make_shared<ConvertedEnvironment>();
   for (const wchar_t *entry = block; *entry != L'\0'; entry += wcslen(entry) + 1)
-    if (*entry != L'=') converted_.push_back(SystemCodePageFromWide(entry));
+    if (*entry != L'=') copy->text.push_back(SystemCodePageFromWide(entry));
   FreeEnvironmentStringsW(block);
-  for (const std::string &entry : converted_) pointers_.push_back(entry.c_str());
-  entries_ = pointers_.data();
-  count_ = pointers_.size();
+  for (const std::string &entry : copy->text) copy->pointers.push_back(entry.c_str());
+  entries_ = copy->pointers.data();
+  count_ = copy->pointers.size();
+  copy_ = std::move(copy);
 }
 
 }  // namespace platform

@@ -142,6 +142,30 @@ INSTANTIATE_TEST_SUITE_P(
     test::RowName());
 
 // ---------------------------------------------------------------------------
+// A body too large for the memory the process may take: the program reads
+// all 16 MiB of "<", but neither echo line, four times as long once
+// escaped, fits under a 64 MiB address space (both fit under 112 MiB, and
+// 48 MiB still reads the body). Each failing row is logged as out of memory
+// and the page goes on to its end.
+
+TEST(OutOfMemory, IsLoggedAndThePageGoesOn) {
+  if (kSanitizedBuild) GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space: no limit fits";
+  if (test::UnderValgrind()) GTEST_SKIP() << "valgrind's own memory counts against the limit";
+  if (test::WindowsBuild()) GTEST_SKIP() << "the limit is set with Linux's prlimit";
+  test::Request request;
+  request.environment = {"CONTENT_LENGTH=" + std::to_string(16 * kMiB)};
+  request.body = "v=" + std::string(16 * kMiB - 2, '<');
+  request.program = PRLIMIT;
+  request.arguments = {"--as=" + std::to_string(64 * kMiB), test::ProgramPath()};
+  const test::Response response = test::Run(request);
+  EXPECT_EQ(test::WithoutDate(response.page),
+            Start() + LengthAndCommandLine(std::to_string(16 * kMiB)) + EnvironmentAndEnd(request.environment));
+  const std::string entry = test::LogLine(TrapEntry(7, "Out of memory", 70));
+  EXPECT_EQ(response.log, entry + entry);
+  EXPECT_EQ(response.exitStatus, 0);
+}
+
+// ---------------------------------------------------------------------------
 // A client that hangs up: standard output is a pipe whose reader takes a few
 // bytes and closes its end. The run must neither crash nor hang; it ends
 // normally, and once a write fails the library drops the rest and reports
@@ -180,8 +204,14 @@ TEST_P(ReaderGone, RunEndsNormallyAndTheLossIsReported) {
   static const std::regex lost("quenmark: standard output closed by its reader; ([0-9]+) bytes not delivered\n");
   std::smatch match;
   ASSERT_TRUE(std::regex_match(response.log, match, lost)) << response.log;
-  // The reader took its bytes; at most a pipeful more was accepted unread.
   const std::size_t notDelivered = std::stoul(match[1]);
+  // A reader gone before the first write took nothing: the whole page is
+  // reported, to the byte (the dates of the two runs are equally long).
+  if (c.readerTakes == 0) {
+    EXPECT_EQ(notDelivered, whole.page.size());
+    return;
+  }
+  // The reader took its bytes; at most a pipeful more was accepted unread.
   EXPECT_LE(notDelivered, whole.page.size() - c.readerTakes);
   EXPECT_GE(notDelivered + kPipeCapacity + c.readerTakes, whole.page.size());
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <ostream>
+#include <utility>
 
 #include "ExpectedPage.h"
 #include "ProgramRun.h"
@@ -25,8 +26,8 @@ struct EntryCase : test::NamedRow {
   bool posted;  // with the road request's body and query string, or none
   std::string page;  // up to the environment listing, which every posted run adds
   std::string log;
+  bool listed = true;  // a posted run's page ends with the environment listing
 };
-
 
 class EntryMissing : public testing::TestWithParam<EntryCase> {};
 
@@ -40,7 +41,7 @@ TEST_P(EntryMissing, IsLoggedAndThePageGoesOn) {
   }
   const test::Response response = test::Run(request);
   std::string page = c.page;
-  if (c.posted) page += EnvironmentAndEnd(test::EffectiveEnvironment(request));
+  if (c.posted && c.listed) page += EnvironmentAndEnd(test::EffectiveEnvironment(request));
   EXPECT_EQ(test::WithoutDate(response.page), page);
   EXPECT_EQ(response.log, c.log);
   // Trap entries have no type (information); each is one line of the log.
@@ -59,6 +60,21 @@ std::string EveryLineLost() {
   return log;
 }
 
+// A posted run without WriteLn: every writing row fails, once each, with
+// the marker of its part of the page.
+std::string EveryPostedLineLost() {
+  std::string log = Missing("WriteLn", 10);
+  const std::pair<int, int> rows[] = {
+      {30, 8},  // body tag, title, link, version and date, console report (four lines)
+      {40, 2},  // content length, command line
+      {70, 7},  // both echoes, query string, entry count, two entries, rule
+      {80, 3},  // environment heading, its first line (the listing ends there), page end
+  };
+  for (const auto &[line, count] : rows)
+    for (int i = 0; i < count; ++i) log += Missing("WriteLn", line);
+  return log;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, EntryMissing,
     testing::Values(
@@ -68,6 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"PHPDateNowByHand", "PHPDateNow", false, kPreambleWithoutVersion + NoBodyExplanation(), Missing("PHPDateNow", 30)},
         // Header, every preamble line and both explanation lines are lost.
         EntryCase{"WriteLnByHand", "WriteLn", false, "", EveryLineLost()},
+        EntryCase{"WriteLnPosted", "WriteLn", true, "", EveryPostedLineLost(), false},
         // Nothing written is lost although the console is never closed.
         EntryCase{"CloseConsoleByHand", "CloseConsole", false, Start() + NoBodyExplanation(), Missing("CloseConsole", 30)},
         EntryCase{"CloseConsolePosted", "CloseConsole", true, PostedStart() + InputLines("red apples", "red+apples") + FullListing(),

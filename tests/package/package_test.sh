@@ -4,7 +4,11 @@
 # Apache (mod_cgid, Debian's default, and mod_cgi) through Debian's own
 # serve-cgi-bin.conf and the package's own snippet, both pointed at that
 # root: the program answers GET and POST with the whole page, the form is at
-# /cgidemo/, and nothing else of the package is reachable.
+# /cgidemo/, and nothing else of the package is reachable. Both answer only
+# the machine itself: the server runs in a network namespace of the test's
+# own, and a client in a second one, joined to it by a veth pair
+# (192.0.2.1 and .2, a documentation network), gets 403 for either path
+# until an admin's conf sorting after the snippet opens them.
 #   package_test.sh <build folder> <version> <library folder under /usr> <work folder>
 set -euo pipefail
 build=$1 version=$2 private=$3 work=$4
@@ -12,7 +16,9 @@ source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 . "$source_dir/tests/support/apache.sh"
 rm -rf "$work" && mkdir -p "$work"
 served=$(served_folder package)
-trap 'apache_stop; rm -rf "$served"' EXIT
+server_ns=cgidemo-server-$$ client_ns=cgidemo-client-$$
+remove_namespaces() { ip netns del "$server_ns" 2>/dev/null || true; ip netns del "$client_ns" 2>/dev/null || true; }
+trap 'apache_stop; remove_namespaces; rm -rf "$served"' EXIT
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
@@ -62,27 +68,51 @@ root="$served/root"
 dpkg-deb -x "$deb" "$root"
 chmod 755 "$root"
 # Debian's serve-cgi-bin.conf and the snippet the package links into
-# conf-available, each pointed at the unpacked tree.
+# conf-available, each pointed at the unpacked tree, in a conf-enabled
+# folder that Apache reads in its own order.
 snippet=$(readlink "$root/etc/apache2/conf-available/cgidemo.conf")
+enabled="$served/conf-enabled"
+mkdir "$enabled"
+sed "s|/usr/lib/cgi-bin|$root/usr/lib/cgi-bin|g" /etc/apache2/conf-available/serve-cgi-bin.conf \
+  > "$enabled/serve-cgi-bin.conf"
+sed "s|/usr/share/cgidemo|$root/usr/share/cgidemo|g" "$root$snippet" > "$enabled/cgidemo.conf"
 site="$served/site.conf"
-{
-  sed "s|/usr/lib/cgi-bin|$root/usr/lib/cgi-bin|g" /etc/apache2/conf-available/serve-cgi-bin.conf
-  sed "s|/usr/share/cgidemo|$root/usr/share/cgidemo|g" "$root$snippet"
-} > "$site"
+echo "Include $enabled/*.conf" > "$site"
 
-status() { curl -s --path-as-is -o /dev/null -w '%{http_code}' "$(apache_url "$1")"; }
+# The server's namespace (its lo for the local client) and the client's,
+# joined by a veth pair. Without them the test cannot show who is refused.
+for ns in "$server_ns" "$client_ns"; do
+  ip netns add "$ns" ||
+    { echo "FAIL: cannot create network namespace $ns (needs root, or CAP_NET_ADMIN and CAP_SYS_ADMIN)" >&2; exit 1; }
+done
+ip link add "cgs$$" netns "$server_ns" type veth peer name "cgc$$" netns "$client_ns"
+ip -n "$server_ns" addr add 192.0.2.1/24 dev "cgs$$"
+ip -n "$client_ns" addr add 192.0.2.2/24 dev "cgc$$"
+for ns in "$server_ns" "$client_ns"; do ip -n "$ns" link set lo up; done
+ip -n "$server_ns" link set "cgs$$" up
+ip -n "$client_ns" link set "cgc$$" up
+export APACHE_NETNS=$server_ns
+on_server() { ip netns exec "$server_ns" "$@"; }
+from_network() { ip netns exec "$client_ns" "$@"; }
+network_url() { echo "http://192.0.2.1:$APACHE_PORT/$1"; }
+
+status() { on_server curl -s --path-as-is -o /dev/null -w '%{http_code}' "$(apache_url "$1")"; }
+network_status() { from_network curl -s -o /dev/null -w '%{http_code}' "$@"; }
+# The paths that answer a local client and must refuse any other, with
+# path info, a query and a post.
+guarded_paths=(cgi-bin/cgidemo 'cgi-bin/cgidemo?a=1&b=2' cgi-bin/cgidemo/more cgidemo/ cgidemo/TEST.HTM)
 
 for module in cgid cgi; do
   apache_start "$served/apache-$module" "$module" "$site"
   echo "--- Apache mod_$module on port $APACHE_PORT"
 
-  page=$(curl -s "$(apache_url cgi-bin/cgidemo)")
+  page=$(on_server curl -s "$(apache_url cgi-bin/cgidemo)")
   for line in "Running DLL version $version - the date is " \
               "Error - CGI_CONTENT_LENGTH environment variable not set!"; do
     grep -qF "$line" <<<"$page" || fail "mod_$module GET: no line with '$line'"
   done
 
-  page=$(curl -s -H 'Content-Type: application/x-www-form-urlencoded' --data-binary 'item=red+apples' \
+  page=$(on_server curl -s -H 'Content-Type: application/x-www-form-urlencoded' --data-binary 'item=red+apples' \
     "$(apache_url 'cgi-bin/cgidemo?a=1&b=2')")
   for line in "CGI content length = 15 characters - " \
               "<h2>You input was: [red apples] (URL-decoded)</h2>" \
@@ -95,10 +125,10 @@ for module in cgid cgi; do
   [ "$(tail -n 1 <<<"$page")" = "</body></html>" ] || fail "mod_$module POST: the page does not end with </body></html>"
 
   for path in cgidemo/ cgidemo/TEST.HTM; do
-    curl -s "$(apache_url "$path")" | grep -qF 'action="/cgi-bin/cgidemo?a=1&amp;b=2"' ||
+    on_server curl -s "$(apache_url "$path")" | grep -qF 'action="/cgi-bin/cgidemo?a=1&amp;b=2"' ||
       fail "mod_$module: the form is not at /$path"
   done
-  [ "$(curl -s -o /dev/null -w '%{http_code} %{redirect_url}' "$(apache_url cgidemo)")" = "301 $(apache_url cgidemo/)" ] ||
+  [ "$(on_server curl -s -o /dev/null -w '%{http_code} %{redirect_url}' "$(apache_url cgidemo)")" = "301 $(apache_url cgidemo/)" ] ||
     fail "mod_$module: /cgidemo does not lead to /cgidemo/"
 
   # Under /cgi-bin/ only the program answers: no listing, and no other file
@@ -114,9 +144,34 @@ for module in cgid cgi; do
       *) fail "mod_$module: /$path answers $code" ;;
     esac
   done
+
+  # A client on the network is refused, whatever it asks for.
+  for path in "${guarded_paths[@]}"; do
+    code=$(network_status "$(network_url "$path")")
+    [ "$code" = 403 ] || fail "mod_$module: /$path answers $code to a client on the network, not 403"
+  done
+  code=$(network_status --data-binary 'item=red+apples' "$(network_url cgi-bin/cgidemo)")
+  [ "$code" = 403 ] || fail "mod_$module: a POST from the network answers $code, not 403"
   apache_stop
   cp "$APACHE_ERROR_LOG" "$work/apache-$module-error.log"
 done
 
+# An admin opens the page to a network with a conf of their own that sorts
+# after the snippet: the sample in the snippet's own comment, enabled as
+# local-cgidemo.conf. Both the network and the machine itself get the page.
+sed -n 's/^#   //p' "$root$snippet" > "$enabled/local-cgidemo.conf"
+grep -q 'Require ip 192.0.2.0/24' "$enabled/local-cgidemo.conf" ||
+  fail "the snippet's comment has no sample that opens the page to 192.0.2.0/24"
+apache_start "$served/apache-opened" cgid "$site"
+echo "--- Apache mod_cgid with local-cgidemo.conf, port $APACHE_PORT"
+for path in "${guarded_paths[@]}"; do
+  code=$(network_status "$(network_url "$path")")
+  [ "$code" = 200 ] || fail "opened: /$path answers $code to a client on the network, not 200"
+  [ "$(status "$path")" = 200 ] || fail "opened: /$path no longer answers the machine itself"
+done
+from_network curl -s --data-binary 'item=red+apples' "$(network_url cgi-bin/cgidemo)" |
+  grep -qF 'REMOTE_ADDR=192.0.2.2<br>' || fail "opened: a POST from the network gives no page"
+apache_stop
+
 [ "$failures" = 0 ] || exit 1
-echo "the package serves the page and the form, and nothing else"
+echo "the package serves the page and the form to this machine only, and nothing else"

@@ -142,6 +142,11 @@ Response Run(const Request &request) {
     posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
   int pipeEnds[2] = {-1, -1};
   if (request.readerLeavesAfter && pipe2(pipeEnds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+  // A reader that takes nothing is gone before the program starts.
+  if (request.readerLeavesAfter == std::size_t{0}) {
+    close(pipeEnds[0]);
+    pipeEnds[0] = -1;
+  }
   if (request.closeStandardOutput)
     posix_spawn_file_actions_addclose(&actions, 1);
   else if (request.readerLeavesAfter)
@@ -187,7 +192,7 @@ Response Run(const Request &request) {
   if (request.bodyInPiecesOf)
     bodyWriter = std::thread(WriteInPieces, bodyPipe[1], std::cref(request.body), *request.bodyInPiecesOf);
   Response response;
-  if (request.readerLeavesAfter) response.page = ReadThenLeave(pipeEnds[0], *request.readerLeavesAfter);
+  if (pipeEnds[0] != -1) response.page = ReadThenLeave(pipeEnds[0], *request.readerLeavesAfter);
   int status = 0;
   waitpid(pid, &status, 0);
   if (bodyWriter.joinable()) bodyWriter.join();

@@ -10,6 +10,10 @@
 # its CGI programs as www-data, so WORK and the folders it serves must be
 # reachable by that user: make them with served_folder, under /tmp (a
 # checkout under /root is not). Sets APACHE_PORT and APACHE_ERROR_LOG.
+#
+# With APACHE_NETNS set to a network namespace the test made, the server
+# runs inside it and listens on every address there (the namespace's lo
+# must be up); apache_url then works only from inside that namespace.
 
 # A new folder under /tmp that every user may enter, for a test's served
 # tree; the caller removes it.
@@ -20,8 +24,13 @@ served_folder() {
   echo "$folder"
 }
 
+# Runs a command in APACHE_NETNS when one is set, else here.
+apache_side() {
+  if [ -n "${APACHE_NETNS:-}" ]; then ip netns exec "$APACHE_NETNS" "$@"; else "$@"; fi
+}
+
 apache_free_port() {
-  python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+  apache_side python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
 }
 
 apache_start() {
@@ -41,11 +50,13 @@ apache_start() {
   local attempt
   for attempt in 1 2 3 4 5; do
     APACHE_PORT=$(apache_free_port)
+    local listen=127.0.0.1:$APACHE_PORT
+    [ -z "${APACHE_NETNS:-}" ] || listen=$APACHE_PORT
     cat > "$work/apache2.conf" <<CONF
 DefaultRuntimeDir $work/run
 PidFile $work/run/apache2.pid
 Mutex file:$work/run default
-Listen 127.0.0.1:$APACHE_PORT
+Listen $listen
 ServerName 127.0.0.1
 User www-data
 Group www-data
@@ -53,6 +64,7 @@ ErrorLog $APACHE_ERROR_LOG
 LogLevel warn
 LoadModule mpm_${mpm}_module $modules/mod_mpm_${mpm}.so
 LoadModule authz_core_module $modules/mod_authz_core.so
+LoadModule authz_host_module $modules/mod_authz_host.so
 LoadModule alias_module $modules/mod_alias.so
 LoadModule dir_module $modules/mod_dir.so
 LoadModule mime_module $modules/mod_mime.so
@@ -70,12 +82,16 @@ Include $site
 CONF
     # A session of its own: on shutdown Apache signals its whole process
     # group, which would otherwise be the test's.
-    setsid /usr/sbin/apache2 -f "$work/apache2.conf" -DFOREGROUND &
+    # A plain command, so that $! is the server's own pid (ip netns exec
+    # and setsid each exec the next).
+    local netns=()
+    [ -z "${APACHE_NETNS:-}" ] || netns=(ip netns exec "$APACHE_NETNS")
+    "${netns[@]}" setsid /usr/sbin/apache2 -f "$work/apache2.conf" -DFOREGROUND &
     APACHE_PID=$!
     local i
     for i in $(seq 200); do
       if ! kill -0 "$APACHE_PID" 2>/dev/null; then break; fi
-      if curl -s -o /dev/null "http://127.0.0.1:$APACHE_PORT/"; then return 0; fi
+      if apache_side curl -s -o /dev/null "http://127.0.0.1:$APACHE_PORT/"; then return 0; fi
       sleep 0.05
     done
     apache_stop

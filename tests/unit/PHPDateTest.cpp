@@ -49,6 +49,11 @@ INSTANTIATE_TEST_SUITE_P(
         DateCase{"UTC0", kBillennium, 0, "p Z", "Z 0"},
         DateCase{"UTC0", kBillennium, 123456, "g G h H a i s u v", "1 1 01 01 am 46 40 123456 123"},
         DateCase{"UTC0", kBillennium, 0, "D N w z S", "Sun 7 0 251 th"},
+        // The 12-hour clock on either side of midnight and noon.
+        DateCase{"UTC0", 999993900, 0, "g h A a G H", "12 12 AM am 0 00"},     // 00:05
+        DateCase{"UTC0", 1000036740, 0, "g h A a G H", "11 11 AM am 11 11"},   // 11:59
+        DateCase{"UTC0", 1000037100, 0, "g h A a G H", "12 12 PM pm 12 12"},   // 12:05
+        DateCase{"UTC0", 1000079940, 0, "g h A a G H", "11 11 PM pm 23 23"},   // 23:59
         // ISO weeks at the turn of the year.
         DateCase{"UTC0", 1609675200, 0, "o-\\WW N", "2020-W53 7"},      // Sunday 2021-01-03
         DateCase{"UTC0", 1735603199, 0, "o-\\WW t L y", "2025-W01 31 1 24"},  // Monday 2024-12-30

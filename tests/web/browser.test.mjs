@@ -4,7 +4,7 @@
 
 import { describe, it, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync, mkdtempSync, rmSync, statSync } from 'node:fs';
+import { copyFileSync, cpSync, existsSync, mkdirSync, mkdtempSync, rmSync, statSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
@@ -17,12 +17,21 @@ describe('TEST.HTM in headless chromium', () => {
   let web;
   let context;
   let profile;
+  let site;
 
   before(async () => {
     if (!existsSync(CHROMIUM)) throw new Error(`${CHROMIUM} is missing (scripts/install-web-deps.sh installs chromium)`);
+    // The form, the program and its library are served from a copy in a
+    // temporary folder of their own, so the page (and docs/page.png, taken
+    // from it) shows none of this checkout's or build's paths.
+    site = mkdtempSync(path.join(os.tmpdir(), 'cgidemo-site-'));
+    cpSync(setting('CGIDEMO_WEB_DIR'), path.join(site, 'htdocs'), { recursive: true });
+    mkdirSync(path.join(site, 'cgi-bin'));
+    for (const file of ['cgidemo', 'libquenmark.so'])
+      copyFileSync(path.join(setting('CGIDEMO_CGI_BIN'), file), path.join(site, 'cgi-bin', file));
     web = await startLighttpd({
-      docroot: setting('CGIDEMO_WEB_DIR'),
-      cgiBin: setting('CGIDEMO_CGI_BIN'),
+      docroot: path.join(site, 'htdocs'),
+      cgiBin: path.join(site, 'cgi-bin'),
       stateDir: path.join(out, 'browser-server'),
     });
     profile = mkdtempSync(path.join(os.tmpdir(), 'cgidemo-chromium-'));
@@ -40,6 +49,7 @@ describe('TEST.HTM in headless chromium', () => {
     await context?.close();
     await web?.stop();
     if (profile) rmSync(profile, { recursive: true, force: true });
+    if (site) rmSync(site, { recursive: true, force: true });
   });
 
   // Opens the form, types the value, submits, and returns the result page
@@ -85,6 +95,9 @@ describe('TEST.HTM in headless chromium', () => {
     assert.match(text, /CGI Arg\(0\)=\[a=1\]\s+CGI Arg\(1\)=\[b=2\]/);
     assert.match(text, /GATEWAY_INTERFACE=CGI\/1\.1/);
     assert.match(text, /REQUEST_METHOD=POST/);
+    assert.match(text, new RegExp(`SCRIPT_FILENAME=${site}/cgi-bin/cgidemo`));
+    assert.ok(!text.includes(setting('CGIDEMO_BUILD_DIR')) && !text.includes(setting('CGIDEMO_SOURCE_DIR')),
+      'the page shows a path of the build or the checkout');
     assert.deepEqual(ran, []);
     const shot = path.join(out, 'browser-result.png');
     await page.screenshot({ path: shot, fullPage: true });

@@ -1,8 +1,11 @@
-// Replaces the C++ runtime's default terminate handler. The runtime's own one
+// Replaces libstdc++'s default terminate handler (__gnu_cxx::
+// __verbose_terminate_handler) in the Linux build. The runtime's own one
 // demangles the exception's type name, which links the whole demangler
 // (about 37 KB of code and a few hundred load-time relocations) into a
 // program that starts once per request. This one says the same in the same
 // words, with the type's name as the compiler spells it, and aborts.
+// Checked with Debian's g++ 12.2 (the build's) and clang++ 14 on libstdc++;
+// the mingw-w64 and sanitizer builds keep the runtime's own handler.
 #include <cxxabi.h>
 #include <unistd.h>
 
