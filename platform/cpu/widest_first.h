@@ -47,10 +47,11 @@ inline constexpr std::size_t kAvx2From = 256;
 
 enum class BlockWidth { kBytes, kSse2, kAvx2 };
 
-// The widest loop for an input of size bytes.
+// The widest loop for an input of size bytes. An input shorter than one
+// SSE2 block goes straight to the byte loop, as most values of a page do.
 inline BlockWidth BlockWidthFor(std::size_t size) {
   if (kBuilt<Avx2Width> && size >= kAvx2From && Offered<Avx2Width>()) return BlockWidth::kAvx2;
-  return kBuilt<Sse2Width> ? BlockWidth::kSse2 : BlockWidth::kBytes;
+  return kBuilt<Sse2Width> && size >= Sse2Width::kBytes ? BlockWidth::kSse2 : BlockWidth::kBytes;
 }
 
 // Calls loop(width) for BlockWidthFor(size) and each narrower width, ending
