@@ -1,8 +1,7 @@
 // HTML escaping a block of bytes at a time, written once for any vector
-// width. Each file that includes this
-// compiles its own private copy for its own instruction set
-// (HtmlTextBytes.cpp, HtmlTextSse2.cpp, HtmlTextAvx2.cpp), so nothing here
-// may have external linkage.
+// width. Each file that includes this compiles its own private copy for its
+// own instruction set (HtmlTextBytes.cpp, HtmlTextSse2.cpp,
+// HtmlTextAvx2.cpp), so nothing here may have external linkage.
 #pragma once
 
 #include <cstddef>

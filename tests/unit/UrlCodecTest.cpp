@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "BlockEdgeInputs.h"
+#include "BlockWidths.h"
 #include "ReferenceText.h"
 #include "cpu/widest_first.h"
 #include "quenmark.h"
@@ -67,16 +68,7 @@ class DecodeLoops : public testing::Test {
   static constexpr std::size_t kMostLeft = std::is_same_v<Width, platform::ByteWidth> ? 0 : 2 * Width::kBytes + 1;
 };
 
-struct WidthName {
-  template <class Width>
-  static std::string GetName(int) {
-    if (std::is_same_v<Width, platform::Avx2Width>) return "Avx2";
-    return std::is_same_v<Width, platform::Sse2Width> ? "Sse2" : "Bytes";
-  }
-};
-
-using Widths = testing::Types<platform::ByteWidth, platform::Sse2Width, platform::Avx2Width>;
-TYPED_TEST_SUITE(DecodeLoops, Widths, WidthName);
+TYPED_TEST_SUITE(DecodeLoops, BlockWidths, BlockWidthName);
 
 TYPED_TEST(DecodeLoops, DecodeAsThePlainVersion) {
   if constexpr (!platform::kBuilt<TypeParam>) {
