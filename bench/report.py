@@ -90,6 +90,10 @@ def report(work):
     w(f"Measured {m['date']} on {m['machine']}"
       + (" — **quick mode: too few runs to mean anything**" if m["quick"] else "") + ".")
     w("")
+    load_start, load_end = m["load_average"]
+    w(f"Load average (1 minute) at the start and the end of the run: {load_start:g} and {load_end:g} on "
+      f"{m['cores']} cores; wall times and requests/s suffer under load, instruction counts do not.")
+    w("")
     w("Typical request: POST, 27 CGI variables, 15-byte body, query string `a=1&b=2`, page to a pipe "
       f"(cgidemo {m['page_lines']} lines, reference {m['reference_lines']} lines).")
     w("")

@@ -107,6 +107,9 @@ truebin=$(command -v true | grep / || echo /bin/true)
 
 rm -rf "$work"
 mkdir -p "$work"
+# The machine's load (1-minute average) when the measuring starts and ends:
+# wall times and requests/s suffer under load, instruction counts do not.
+load_start=$(cut -d' ' -f1 /proc/loadavg)
 ${CC:-cc} -O2 -static -Wall -Wextra -Werror "$here/feed.c" -o "$work/feed" 2>/dev/null ||
   ${CC:-cc} -O2 -Wall -Wextra -Werror "$here/feed.c" -o "$work/feed"
 feed="$work/feed"
@@ -411,7 +414,9 @@ cat >"$work/measurements.json" <<JSON
   "rounds": $rounds,
   "runs": $runs,
   "rss_runs": $rss_runs,
-  "wrk_seconds": $wrk_seconds
+  "wrk_seconds": $wrk_seconds,
+  "load_average": [$load_start, $(cut -d' ' -f1 /proc/loadavg)],
+  "cores": $(nproc)
 }
 JSON
 doc_args=()
