@@ -4,22 +4,24 @@
 
 std::size_t CountHtmlLoop(platform::ByteWidth, const char *&in, const char *end) {
   std::size_t extra = 0;
-  for (; in < end; ++in) extra += kHtml.length[static_cast<unsigned char>(*in)] - 1u;
+  for (const char *at = in; at < end; ++at) extra += kHtml.length[static_cast<unsigned char>(*at)] - 1u;
+  in = end;
   return extra;
 }
 
 char *WriteHtmlLoop(platform::ByteWidth, char *out, const char *&in, const char *end) {
   // The next byte that needs a reference is looked up, and the run before it
-  // copied at once.
-  while (in < end) {
-    const char *special = in;
+  // copied at once. A local copy of in, which the stores cannot change.
+  const char *from = in;
+  while (from < end) {
+    const char *special = from;
     while (special < end && kHtml.length[static_cast<unsigned char>(*special)] == 1) ++special;
-    std::memcpy(out, in, static_cast<std::size_t>(special - in));
-    out += special - in;
-    in = special;
+    std::memcpy(out, from, static_cast<std::size_t>(special - from));
+    out += special - from;
     if (special == end) break;
     out = PutHtml(out, *special);
-    ++in;
+    from = special + 1;
   }
+  in = end;
   return out;
 }
