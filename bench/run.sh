@@ -4,13 +4,15 @@
 # run, and how cgidemo's cost grows with the size of the request.
 #
 #   bench/run.sh            builds in release mode (build-bench/), measures,
-#                           writes bench/results.md and docs/performance.md
-#                           (the tables)
+#                           and has bench/report.py write bench/results.md
+#                           and docs/performance.md (the tables)
 #   bench/run.sh --quick    few runs and small sizes: only shows that the
 #                           benchmark still works (CI runs it through CTest)
 #
 # Options: --cgidemo PATH --reference PATH  measure these builds instead of
-# building; --work DIR  scratch folder; --out FILE  where the table goes.
+# building; --work DIR  scratch folder, where the measurements are left
+# (measurements.json and the series, for bench/report.py); --out FILE  where
+# the report goes.
 #
 # The typical request is a POST with 27 CGI variables, the 15-byte body
 # item=red+apples and the query string a=1&b=2, the page going to a pipe.
@@ -23,11 +25,13 @@
 #   requests/s    wrk against lighttpd with mod_cgi on loopback
 # and the scaling series: a 64 MiB body, 20,000 environment variables and
 # 40,000 query entries, each also at a size 64 times smaller. The posted
-# bodies are a realistic form body (make_body): letters and digits, +, valid,
-# malformed and multibyte UTF-8 percent escapes, &, markup and quotes, raw
-# multibyte text; escaped for the page it grows by a quarter. For it also:
+# bodies are a realistic form body (make_body form): letters and digits, +,
+# valid, malformed and multibyte UTF-8 percent escapes, &, markup and quotes,
+# raw multibyte text; escaped for the page it grows by a quarter. For it also:
 #   instructions per body byte, marginal: (2 MiB - 256 KiB) in instructions
-#                 over the same in bytes, in the C locale and in a UTF-8 one
+#                 over the same in bytes, in the C locale and in a UTF-8 one;
+#                 also for markup-heavy text (make_body markup), where a
+#                 quarter of the bytes are markup characters or %XX escapes
 #   peak memory of the 64 MiB body against 4 MiB + 2.5 times the body
 #   linearity     the 64 MiB body's instructions per byte over the 1 MiB one's
 set -euo pipefail
@@ -43,7 +47,7 @@ while [ $# -gt 0 ]; do
     --reference) reference=${2:?}; shift 2 ;;
     --work) work=${2:?}; shift 2 ;;
     --out) out=${2:?}; shift 2 ;;
-    -h|--help) sed -n '2,36p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,40p' "$0"; exit 0 ;;
     *) echo "run.sh: unknown option $1" >&2; exit 2 ;;
   esac
 done
@@ -68,8 +72,9 @@ fi
 body_small=$((body_big / 64)) env_small=$(((env_big + 63) / 64)) query_small=$(((query_big + 63) / 64))
 
 say() { printf '== %s\n' "$*" >&2; }
-# A missing tool ends the run; in quick mode with status 77, which CTest
-# shows as a skipped test rather than a passed one.
+# A missing tool ends the run; in quick mode with status 77, which the suite's
+# bench_quick test counts as skipped unless the build requires every test
+# tool (CGIDEMO_TESTS_REQUIRED, as ./test.sh sets it), where it fails.
 need() {
   command -v "$1" >/dev/null 2>&1 || [ -x "$1" ] || {
     echo "run.sh: $1 is not installed (Debian package $2)" >&2
@@ -102,6 +107,9 @@ truebin=$(command -v true | grep / || echo /bin/true)
 
 rm -rf "$work"
 mkdir -p "$work"
+# The machine's load (1-minute average) when the measuring starts and ends:
+# wall times and requests/s suffer under load, instruction counts do not.
+load_start=$(cut -d' ' -f1 /proc/loadavg)
 ${CC:-cc} -O2 -static -Wall -Wextra -Werror "$here/feed.c" -o "$work/feed" 2>/dev/null ||
   ${CC:-cc} -O2 -Wall -Wextra -Werror "$here/feed.c" -o "$work/feed"
 feed="$work/feed"
@@ -282,14 +290,22 @@ stop_lighttpd
 
 # ---------------------------------------------------------------- scaling
 # A request that differs from the typical one in one dimension.
-make_body() {  # make_body BYTES FILE: a realistic form body of that many bytes
-  python3 - "$1" "$2" <<'PY'
+# make_body KIND BYTES FILE: a posted body of that many bytes, of one kind:
+# form, a realistic form body; markup, markup-heavy text with escapes.
+make_body() {
+  python3 - "$1" "$2" "$3" <<'PY'
 import sys
-size, path = int(sys.argv[1]), sys.argv[2]
-# A message form as a browser posts it, with markup and quotes typed raw.
-unit = ("name=Ren%C3%A9e+O%27Brien&email=renee%40example.org&subject=Caf%C3%A9+order+%2312"
-        "&message=Hello%2C+I+would+like+<b>two</b>+\"large\"+coffees+&+a+croissant+for+'tomorrow'"
-        "+at+9%3A30.+Gr%C3%BC%C3%9Fe+aus+Z\u00fcrich+und+\u6771\u4eac+-+50%+off?+%ZZ+%4+<i>ok</i>&").encode()
+kind, size, path = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+if kind == "form":
+    # A message form as a browser posts it, with markup and quotes typed raw.
+    unit = ("name=Ren%C3%A9e+O%27Brien&email=renee%40example.org&subject=Caf%C3%A9+order+%2312"
+            "&message=Hello%2C+I+would+like+<b>two</b>+\"large\"+coffees+&+a+croissant+for+'tomorrow'"
+            "+at+9%3A30.+Gr%C3%BC%C3%9Fe+aus+Z\u00fcrich+und+\u6771\u4eac+-+50%+off?+%ZZ+%4+<i>ok</i>&").encode()
+else:
+    # Markup pasted into a form, raw and escaped: a quarter of the bytes
+    # are & < > " ' or part of a %XX escape.
+    unit = ("snippet=<p class=\"note\">Tom & Jerry's <a href=\"/x?a=1&b=2\">page</a></p> "
+            "%3Cdiv%3Eescaped text%3C%2Fdiv%3E <br/> 'quoted' and \"double\" words <em>emphasis</em>&").encode()
 head = b"item="
 data = head + unit * ((size - len(head)) // len(unit) + 1)
 open(path, "wb").write(data[:size])
@@ -339,23 +355,28 @@ scale_point() {
   echo "$1 $2 $ir $t $m" >>"$work/scale.txt"
 }
 for size in $body_small $body_big; do
-  make_body "$size" "$work/body-$size"
+  make_body form "$size" "$work/body-$size"
   body_env "$size" "$work/body-$size.env"
   scale_point body "$size" "$work/body-$size.env" "$work/body-$size" peak
   rm -f "$work/body-$size"
 done
-# Instructions per body byte, marginal, in the C locale (no locale named, as
-# under a web server) and in a UTF-8 one.
-say "instructions per body byte ($marginal_small and $marginal_big bytes, C and UTF-8 locale)"
+# Instructions per body byte, marginal, for both kinds of body, in the C
+# locale (no locale named, as under a web server) and in a UTF-8 one.
+say "instructions per body byte ($marginal_small and $marginal_big bytes, form and markup, C and UTF-8 locale)"
 : >"$work/marginal.txt"
-for size in $marginal_small $marginal_big; do
-  make_body "$size" "$work/body-$size"
-  body_env "$size" "$work/body-$size.env"
-  { cat "$work/body-$size.env"; echo LC_ALL=C.UTF-8; } >"$work/body-$size-utf8.env"
-  echo "C $size $(instructions "marginal-C-$size" "$work/body-$size.env" "$work/body-$size" "$cgidemo")" >>"$work/marginal.txt"
-  echo "UTF-8 $size $(instructions "marginal-UTF-8-$size" "$work/body-$size-utf8.env" "$work/body-$size" "$cgidemo")" \
-    >>"$work/marginal.txt"
-  rm -f "$work/body-$size" "$work/marginal-"*"-$size.callgrind"
+for kind in form markup; do
+  for size in $marginal_small $marginal_big; do
+    make_body "$kind" "$size" "$work/body-$size"
+    body_env "$size" "$work/body-$size.env"
+    { cat "$work/body-$size.env"; echo LC_ALL=C.UTF-8; } >"$work/body-$size-utf8.env"
+    for locale in C UTF-8; do
+      envfile="$work/body-$size.env"
+      [ $locale = UTF-8 ] && envfile="$work/body-$size-utf8.env"
+      echo "$kind $locale $size $(instructions "marginal-$kind-$locale-$size" "$envfile" "$work/body-$size" "$cgidemo")" \
+        >>"$work/marginal.txt"
+    done
+    rm -f "$work/body-$size" "$work/marginal-$kind-"*"-$size.callgrind"
+  done
 done
 for count in $env_small $env_big; do
   many_env "$count" "$work/env-$count.env"
@@ -375,166 +396,33 @@ for name in reference cgidemo; do
 done
 
 machine="$(uname -srm), $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1), $(nproc) cores"
-python3 - "$work" "$out" "$quick" "$machine" "$(date -u '+%Y-%m-%d %H:%M UTC')" \
-  "$ir_true" "$ir_ref" "$ir_cgi" "$rps_ref" "$rps_cgi" "$rps_ref2" "$rps_cgi2" \
-  "$typical_wall" "$page_lines" "$ref_lines" "$rounds" "$runs" "$rss_runs" "$wrk_seconds" <<'PY'
-import statistics, sys
-(work, out, quick, machine, date, ir_true, ir_ref, ir_cgi, rps_ref, rps_cgi, rps_ref2, rps_cgi2,
- typical_wall, page_lines, ref_lines, rounds, runs, rss_runs, wrk_seconds) = sys.argv[1:]
-ir_true, ir_ref, ir_cgi = int(ir_true), int(ir_ref), int(ir_cgi)
-rps_ref = statistics.mean([float(rps_ref), float(rps_ref2)])
-rps_cgi = statistics.mean([float(rps_cgi), float(rps_cgi2)])
-typical_wall = float(typical_wall)
-
-wall = [list(map(float, line.split())) for line in open(f"{work}/wall.txt") if line.strip()]
-t_true = statistics.median(r[0] for r in wall)
-t_feed = statistics.median(r[1] - r[0] for r in wall)  # what feed itself adds
-t_ref = statistics.median(r[2] - (r[1] - r[0]) for r in wall)
-t_cgi = statistics.median(r[3] - (r[1] - r[0]) for r in wall)
-wall_ratio = statistics.median((r[3] - (r[1] - r[0])) / (r[2] - (r[1] - r[0])) for r in wall)
-wall_ratio_raw = statistics.median(r[3] / r[2] for r in wall)
-
-rss = [list(map(int, line.split())) for line in open(f"{work}/rss.txt") if line.strip()]
-m_true = statistics.median(r[0] for r in rss)
-m_ref = statistics.median(r[1] for r in rss)
-m_cgi = statistics.median(r[2] for r in rss)
-rss_ratio = statistics.median(r[2] / r[1] for r in rss)
-
-def verdict(ok):
-    return "met" if ok else "**not met**"
-
-ms = lambda s: f"{s * 1000:.2f} ms"
-lines = []
-w = lines.append
-w(f"Measured {date} on {machine}" + (" — **quick mode: too few runs to mean anything**" if quick == "1" else "") + ".")
-w("")
-w("Typical request: POST, 27 CGI variables, 15-byte body, query string `a=1&b=2`, page to a pipe "
-  f"(cgidemo {page_lines} lines, reference {ref_lines} lines).")
-w("")
-w("| | /bin/true | C reference | cgidemo | cgidemo / reference | goal |")
-w("|---|---:|---:|---:|---:|---|")
-w(f"| instructions (callgrind, with the loader) | {ir_true:,} | {ir_ref:,} | {ir_cgi:,} | "
-  f"{ir_cgi / ir_ref:.3f} | ≤ 1.18: {verdict(ir_cgi / ir_ref < 1.185)} |")
-w(f"| wall time, median ({rounds} rounds × {runs} runs) | {ms(t_true)} | {ms(t_ref)} | {ms(t_cgi)} | "
-  f"{wall_ratio:.3f} | ≤ 1.1: {verdict(wall_ratio <= 1.1)} |")
-w(f"| peak memory, median of {rss_runs} (max RSS) | {m_true:,.0f} KiB | {m_ref:,.0f} KiB | {m_cgi:,.0f} KiB | "
-  f"{rss_ratio:.3f} | ≤ 1.1: {verdict(rss_ratio <= 1.1)} |")
-w(f"| requests/s under lighttpd + wrk ({wrk_seconds} s × 2, 4 connections) | | {rps_ref:,.0f} | {rps_cgi:,.0f} | "
-  f"{rps_cgi / rps_ref:.3f} (higher is better) | |")
-w("")
-w(f"Wall times are net of the `feed` launcher that hands each program its body ({ms(t_feed)}, "
-  f"measured as `feed body /bin/true` against `/bin/true`); with it left in, the ratio is {wall_ratio_raw:.3f}.")
-w("")
-
-scale = {}
-for line in open(f"{work}/scale.txt"):
-    kind, size, ir, t, m = line.split()
-    scale.setdefault(kind, []).append((int(size), int(ir), float(t), None if m == "-" else int(m)))
-w("Scaling of cgidemo. The cost of a request of some size is what it costs beyond the typical request "
-  f"({ir_cgi:,} instructions, {ms(typical_wall)}), divided by its size; the verdict is on instructions. "
-  "Wall time is shown too, but at the small sizes its extra cost is within the machine's noise.")
-w("")
-w("| request | size | instructions | per unit | wall time | per unit | large / small (instructions) | large / small (wall) | goal |")
-w("|---|---:|---:|---:|---:|---:|---:|---:|---|")
-units = {"body": ("MiB", 1024 * 1024), "env": ("variable", 1), "query": ("entry", 1)}
-names = {"body": "posted body", "env": "environment variables", "query": "query entries"}
-for kind in ("body", "env", "query"):
-    unit, div = units[kind]
-    points = []
-    for size, ir, t, m in scale[kind]:
-        points.append(((ir - ir_cgi) / (size / div), (t - typical_wall) / (size / div)))
-    ir_ratio = points[1][0] / points[0][0] if points[0][0] > 0 else float("inf")
-    wall_ratio_s = f"{points[1][1] / points[0][1]:.2f}" if points[0][1] > 0 else "n/a (noise)"
-    for i, (size, ir, t, m) in enumerate(scale[kind]):
-        label = f"{size / div:g} MiB" if kind == "body" else f"{size:,}"
-        ir_per = f"{points[i][0]:,.0f}/{unit}"
-        wall_per = f"{points[i][1] * 1000:.2f} ms/MiB" if kind == "body" else f"{points[i][1] * 1e6:.2f} µs/{unit}"
-        tail = (f"{ir_ratio:.3f} | {wall_ratio_s} | ≤ 1.3: {verdict(ir_ratio <= 1.3)}" if i == 1 else " | | ")
-        w(f"| {names[kind] if i == 0 else ''} | {label} | {ir:,} | {ir_per} | {ms(t)} | {wall_per} | {tail} |")
-if scale["query"][1][0] > 32767:
-    w("")
-    w(f"At {scale['query'][1][0]:,} query entries the page lists none of them: the entry count passes 32,767, the "
-      "program's 16-bit bounds end the listing before it starts, and the large size costs only splitting the query "
-      "and releasing the list. Its cost per entry is therefore lower than at the small size, which lists every entry.")
-(s_small, ir_small, _, m_small), (s_big, ir_big, _, m_big) = scale["body"]
-limit = 2.5 * s_big / 1024 + 4 * 1024
-w("")
-w(f"Peak memory for the body: {m_small:,} KiB at {s_small / 1048576:g} MiB, {m_big:,} KiB at {s_big / 1048576:g} MiB "
-  f"({m_big * 1024 / s_big:.2f} times the body; goal at most 4 MiB + 2.5 times the body = {limit:,.0f} KiB: "
-  f"{verdict(m_big <= limit)}).")
-w("")
-marginal = {}
-for line in open(f"{work}/marginal.txt"):
-    locale, size, ir = line.split()
-    marginal.setdefault(locale, []).append((int(size), int(ir)))
-per_byte_small = (ir_small - ir_cgi) / s_small
-per_byte_big = (ir_big - ir_cgi) / s_big
-w("Large posted bodies (the realistic form body above):")
-w("")
-w("| figure | value | goal |")
-w("|---|---:|---|")
-for locale in ("C", "UTF-8"):
-    (a, ir_a), (b, ir_b) = sorted(marginal[locale])
-    per = (ir_b - ir_a) / (b - a)
-    w(f"| instructions per body byte, marginal ({a // 1024:,} KiB to {b // 1024:,} KiB), {locale} locale | "
-      f"{per:.2f} | ≤ 6: {verdict(per <= 6)} |")
-w(f"| peak memory, {s_big / 1048576:g} MiB body | {m_big:,} KiB ({m_big * 1024 / s_big:.2f} × body) | "
-  f"≤ 4 MiB + 2.5 × body = {limit:,.0f} KiB: {verdict(m_big <= limit)} |")
-w(f"| instructions per body byte at {s_big / 1048576:g} MiB / at {s_small / 1048576:g} MiB | "
-  f"{per_byte_big:.2f} / {per_byte_small:.2f} = {per_byte_big / per_byte_small:.3f} | "
-  f"≤ 1.3: {verdict(per_byte_big / per_byte_small <= 1.3)} |")
-w(f"| start-up instructions / C reference | {ir_cgi / ir_ref:.3f} | ≤ 1.18: {verdict(ir_cgi / ir_ref < 1.185)} |")
-w("")
-import re
-def phases(name):
-    found = {}
-    for line in open(f"{work}/{name}.profile"):
-        m = re.match(r"\s*([\d,]+) \(.*?\)\s+\S*?:(\S+) \[(\S+)\]", line)
-        if m:
-            found.setdefault(m.group(2), int(m.group(1).replace(",", "")))
-    return found
-p_ref, p_cgi = phases("reference"), phases("cgidemo")
-w("Where the instructions of the typical request go (callgrind, inclusive; the parts overlap: "
-  "lazy binding happens inside main, dlopen and dlsym inside main):")
-w("")
-w("| part | C reference | cgidemo | difference |")
-w("|---|---:|---:|---:|")
-for label, fn in [("loader start-up before main (`_dl_start`)", "_dl_start"),
-                  ("main, all of the program's own work", "main"),
-                  ("  of it: loading the library (`dlopen`)", "dlopen@@GLIBC_2.34"),
-                  ("  of it: looking up its entries (`dlsym`)", "dlsym@@GLIBC_2.34"),
-                  ("  of it: lazy binding of called functions", "_dl_runtime_resolve_xsave"),
-                  ("  of it: `setlocale`", "setlocale"),
-                  ("  of it: the date (`localtime_r`)", "localtime_r"),
-                  ("exit and its handlers (`exit`)", "exit")]:
-    a, b = p_ref.get(fn, 0), p_cgi.get(fn, 0)
-    w(f"| {label} | {a:,} | {b:,} | {b - a:+,} |")
-w(f"| total | {ir_ref:,} | {ir_cgi:,} | {ir_cgi - ir_ref:+,} |")
-w("")
-w("cgidemo's start-up profile, inclusive, top entries:")
-w("")
-w("```")
-for line in list(open(f"{work}/cgidemo.profile"))[:40]:
-    w(line.rstrip()[:160])
-w("```")
-open(out, "w").write("\n".join(lines) + "\n")
-PY
-
+# json_text TEXT: TEXT as a JSON string.
+json_text() {
+  local text=${1//\\/\\\\}
+  printf '"%s"' "${text//\"/\\\"}"
+}
+cat >"$work/measurements.json" <<JSON
+{
+  "quick": $([ $quick = 1 ] && echo true || echo false),
+  "machine": $(json_text "$machine"),
+  "date": $(json_text "$(date -u '+%Y-%m-%d %H:%M UTC')"),
+  "instructions": {"true": $ir_true, "reference": $ir_ref, "cgidemo": $ir_cgi},
+  "requests_per_second": {"reference": [$rps_ref, $rps_ref2], "cgidemo": [$rps_cgi, $rps_cgi2]},
+  "typical_wall_with_feed": $typical_wall,
+  "page_lines": $page_lines,
+  "reference_lines": $ref_lines,
+  "rounds": $rounds,
+  "runs": $runs,
+  "rss_runs": $rss_runs,
+  "wrk_seconds": $wrk_seconds,
+  "load_average": [$load_start, $(cut -d' ' -f1 /proc/loadavg)],
+  "cores": $(nproc)
+}
+JSON
+doc_args=()
 if [ $update_doc = 1 ]; then
   say "updating docs/performance.md"
-  python3 - "$root/docs/performance.md" "$out" <<'PY'
-import re, sys
-readme, results = sys.argv[1], open(sys.argv[2]).read()
-section = ("# Performance\n\n"
-           "What one request costs `cgidemo` against the smallest C program of the same architecture\n"
-           "(`bench/reference`: dynamically linked, its library loaded by `dlopen`, the page through stdio),\n"
-           "measured side by side. Remade, with `bench/results.md`, by\n\n"
-           "    bench/run.sh\n\n" + results.split("\ncgidemo's start-up profile")[0].rstrip() + "\n\n"
-           "The start-up profile is in `bench/results.md`.\n")
-text = open(readme).read()
-pattern = re.compile(r"# Performance\n.*?(?=\n# |\Z)", re.S)
-text = pattern.sub(lambda m: section.rstrip("\n") + "\n", text) if pattern.search(text) else text.rstrip("\n") + "\n\n" + section
-open(readme, "w").write(text)
-PY
+  doc_args=(--doc "$root/docs/performance.md")
 fi
+python3 "$here/report.py" "$work" "$out" "${doc_args[@]}"
 cat "$out"

@@ -1,12 +1,14 @@
 // HTML escaping a block of bytes at a time, written once for any vector
 // width. Each file that includes this compiles its own private copy for its
-// own instruction set (HtmlText.cpp for the baseline, HtmlTextAvx2.cpp for
-// AVX2), so nothing here may have external linkage.
+// own instruction set (HtmlTextBytes.cpp, HtmlTextSse2.cpp,
+// HtmlTextAvx2.cpp), so nothing here may have external linkage.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+
+#include "HtmlLoops.h"
 
 namespace {  // NOLINT: one private copy per instruction set, see above
 
@@ -108,8 +110,3 @@ char *WriteHtmlBlocks(char *out, const char *&in, const char *end) {
 }
 
 }  // namespace
-
-// The same loops in 32-byte AVX2 blocks (HtmlTextAvx2.cpp), built only where
-// CGIDEMO_AVX2 is defined; call only after platform::HasAvx2().
-std::size_t CountHtmlAvx2(const char *&in, const char *end);
-char *WriteHtmlAvx2(char *out, const char *&in, const char *end);

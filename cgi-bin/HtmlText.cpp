@@ -2,46 +2,10 @@
 
 #include <cstring>
 
-#include "HtmlBlocks.h"
-#include "cpu/byte_blocks.h"
-#include "cpu/cpu_features.h"
+#include "HtmlLoops.h"
+#include "cpu/widest_first.h"
 
 namespace {
-
-#if defined(__SSE2__)
-struct Sse2 : platform::Sse2Bytes {
-  // The bytes of a block by the reference they need. & (0x26) and ' (0x27)
-  // differ only in the lowest bit, so one comparison finds both.
-  struct Classes {
-    __m128i ampOrApostrophe, lessOrGreater, quote, nul;
-    explicit Classes(__m128i block)
-        : ampOrApostrophe(_mm_cmpeq_epi8(_mm_or_si128(block, _mm_set1_epi8(1)), _mm_set1_epi8('\''))),
-          lessOrGreater(
-              _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('<')), _mm_cmpeq_epi8(block, _mm_set1_epi8('>')))),
-          quote(_mm_cmpeq_epi8(block, _mm_set1_epi8('"'))),
-          nul(_mm_cmpeq_epi8(block, _mm_setzero_si128())) {}
-  };
-  static std::uint32_t ReferenceMask(Block block) {
-    const Classes c(block);
-    return static_cast<std::uint32_t>(_mm_movemask_epi8(
-        _mm_or_si128(_mm_or_si128(c.ampOrApostrophe, c.lessOrGreater), _mm_or_si128(c.quote, c.nul))));
-  }
-  static Block ExtraLengths(Block block) {
-    const Classes c(block);
-    return _mm_or_si128(_mm_or_si128(_mm_and_si128(c.ampOrApostrophe, _mm_set1_epi8(4)),
-                                     _mm_and_si128(c.lessOrGreater, _mm_set1_epi8(3))),
-                        _mm_or_si128(_mm_and_si128(c.quote, _mm_set1_epi8(5)), _mm_and_si128(c.nul, _mm_set1_epi8(7))));
-  }
-};
-#endif
-
-#if defined(CGIDEMO_AVX2)
-// The wide loops only pay once a value is long enough to fill their blocks;
-// short values never ask what the processor offers.
-constexpr std::size_t kWideFrom = 256;
-
-bool UseAvx2(std::size_t size) { return size >= kWideFrom && platform::HasAvx2(); }
-#endif
 
 // Input of EncloseHtmlInPlace is escaped this many bytes at a time through a
 // scratch buffer; small enough that each copy stays a short one.
@@ -52,35 +16,13 @@ constexpr std::size_t kPieceSize = 4096;
 std::size_t HtmlLength(std::string_view value) {
   const char *in = value.data(), *const end = in + value.size();
   std::size_t length = value.size();
-#if defined(CGIDEMO_AVX2)
-  if (UseAvx2(value.size())) length += CountHtmlAvx2(in, end);
-#endif
-#if defined(__SSE2__)
-  length += CountHtmlBlocks<Sse2>(in, end);
-#endif
-  for (; in < end; ++in) length += kHtml.length[static_cast<unsigned char>(*in)] - 1u;
+  platform::WidestFirst(value.size(), [&](auto width) { length += CountHtmlLoop(width, in, end); });
   return length;
 }
 
 char *WriteHtml(char *out, std::string_view value) {
   const char *in = value.data(), *const end = in + value.size();
-#if defined(CGIDEMO_AVX2)
-  if (UseAvx2(value.size())) out = WriteHtmlAvx2(out, in, end);
-#endif
-#if defined(__SSE2__)
-  out = WriteHtmlBlocks<Sse2>(out, in, end);
-#endif
-  // The rest: the next byte that needs a reference is looked up, and the run
-  // before it copied at once.
-  while (in < end) {
-    const char *special = in;
-    while (special < end && kHtml.length[static_cast<unsigned char>(*special)] == 1) ++special;
-    std::memcpy(out, in, static_cast<std::size_t>(special - in));
-    out += special - in;
-    if (special == end) break;
-    out = PutHtml(out, *special);
-    in = special + 1;
-  }
+  platform::WidestFirst(value.size(), [&](auto width) { out = WriteHtmlLoop(width, out, in, end); });
   return out;
 }
 

@@ -1,7 +1,7 @@
 // The escaping loops of HtmlBlocks.h in 32-byte AVX2 blocks. Built with
-// AVX2 enabled and called only after platform::HasAvx2().
+// AVX2 enabled and called only after platform::HasAvx2(): nothing here but
+// the two loops may have external linkage.
 #include "HtmlBlocks.h"
-#include "HtmlText.h"
 #include "cpu/byte_blocks.h"
 
 namespace {
@@ -33,6 +33,10 @@ struct Avx2 : platform::Avx2Bytes {
 
 }  // namespace
 
-std::size_t CountHtmlAvx2(const char *&in, const char *end) { return CountHtmlBlocks<Avx2>(in, end); }
+std::size_t CountHtmlLoop(platform::Avx2Width, const char *&in, const char *end) {
+  return CountHtmlBlocks<Avx2>(in, end);
+}
 
-char *WriteHtmlAvx2(char *out, const char *&in, const char *end) { return WriteHtmlBlocks<Avx2>(out, in, end); }
+char *WriteHtmlLoop(platform::Avx2Width, char *out, const char *&in, const char *end) {
+  return WriteHtmlBlocks<Avx2>(out, in, end);
+}

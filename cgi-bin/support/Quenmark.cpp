@@ -1,8 +1,24 @@
 #include "support/Quenmark.h"
 
+#include <type_traits>
+
 #include "Failure.h"
 #include "dynamic_library/dynamic_library.h"
 #include "support/QuenmarkEntries.h"
+
+// The binding's view of each entry the library declares must be the
+// library's own signature, calling convention included (stdcall on 32-bit
+// Windows): checked wherever the program is built.
+static_assert(std::is_same_v<decltype(::LibVersion), LibVersionEntry>);
+static_assert(std::is_same_v<decltype(::OpenConsole), OpenConsoleEntry>);
+static_assert(std::is_same_v<decltype(::InNativeConsole), InNativeConsoleEntry>);
+static_assert(std::is_same_v<decltype(::CloseConsole), CloseConsoleEntry>);
+static_assert(std::is_same_v<decltype(::WriteLn), WriteLnEntry>);
+static_assert(std::is_same_v<decltype(::ReadLn), ReadLnEntry>);
+static_assert(std::is_same_v<decltype(::URLDecode), URLDecodeEntry>);
+static_assert(std::is_same_v<decltype(::URLEncode), URLEncodeEntry>);
+static_assert(std::is_same_v<decltype(::PHPDateNow), PHPDateNowEntry>);
+static_assert(std::is_same_v<decltype(::GetCGIArgs), GetCGIArgsEntry>);
 
 namespace quenmark {
 namespace {

@@ -1,11 +1,13 @@
 // URL decoding a block of bytes at a time, written once for any vector
 // width. Each file that includes this compiles its own private copy for its
-// own instruction set (url_codec.cpp for the baseline, url_decode_avx2.cpp
-// for AVX2), so nothing here may have external linkage.
+// own instruction set (url_decode_bytes.cpp, url_decode_sse2.cpp,
+// url_decode_avx2.cpp), so nothing here may have external linkage.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+#include "url_decode_loops.h"
 
 namespace quenmark {
 namespace {  // NOLINT: one private copy per instruction set, see above
@@ -81,9 +83,5 @@ char *DecodeURLBlocks(char *out, const char *&in, const char *end) {
 }
 
 }  // namespace
-
-// The same loop in 32-byte AVX2 blocks (url_decode_avx2.cpp), built only
-// where QUENMARK_AVX2 is defined; call only after platform::HasAvx2().
-char *DecodeURLAvx2(char *out, const char *&in, const char *end);
 
 }  // namespace quenmark

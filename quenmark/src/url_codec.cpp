@@ -5,9 +5,8 @@
 #include "counted_result.h"
 #include "quenmark.h"
 
-#include "cpu/byte_blocks.h"
-#include "cpu/cpu_features.h"
-#include "url_blocks.h"
+#include "cpu/widest_first.h"
+#include "url_decode_loops.h"
 
 namespace quenmark {
 namespace {
@@ -22,28 +21,7 @@ bool KeptAsIs(unsigned char c) {
 std::size_t DecodeURLInto(std::string_view text, char *out) {
   const char *in = text.data(), *const end = in + text.size();
   char *next = out;
-#if defined(QUENMARK_AVX2)
-  // The wide loop only pays once the text fills its blocks; short texts never
-  // ask what the processor offers.
-  if (text.size() >= 256 && platform::HasAvx2()) next = DecodeURLAvx2(next, in, end);
-#endif
-#if defined(__SSE2__)
-  next = DecodeURLBlocks<platform::Sse2Bytes>(next, in, end);
-#endif
-  // The rest: a % with two hex digits after it is their byte, any other %
-  // stays as it is.
-  while (in < end) {
-    const char c = *in;
-    if (c == '%' && end - in > 2 && (kHex.value[static_cast<unsigned char>(in[1])] |
-                                     kHex.value[static_cast<unsigned char>(in[2])]) < 16) {
-      *next++ = static_cast<char>(kHex.value[static_cast<unsigned char>(in[1])] << 4 |
-                                  kHex.value[static_cast<unsigned char>(in[2])]);
-      in += 3;
-    } else {
-      *next++ = c == '+' ? ' ' : c;
-      ++in;
-    }
-  }
+  platform::WidestFirst(text.size(), [&](auto width) { next = DecodeURLLoop(width, next, in, end); });
   return static_cast<std::size_t>(next - out);
 }
 

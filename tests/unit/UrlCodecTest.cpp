@@ -1,7 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "BlockEdgeInputs.h"
+#include "BlockWidths.h"
+#include "ReferenceText.h"
+#include "cpu/widest_first.h"
 #include "quenmark.h"
 #include "url_codec.h"
+#include "url_decode_loops.h"
 
 namespace {
 
@@ -39,5 +49,50 @@ TEST(URLEncoding, DecodingTheEncodingGivesTheOriginalBack) {
 }
 
 TEST(URLDecoding, NullTextGivesEmptyText) { EXPECT_EQ(URLDecode(nullptr), nullptr); }
+
+// Escapes with every hex digit in either case, malformed ones, a % that
+// ends the text and +, at the block edges and the end.
+const std::vector<std::string> &DecodingInputs() {
+  static const std::vector<std::string> inputs =
+      BlockEdgeInputs({"%ab", "%cd", "%ef", "%AB", "%CD", "%EF", "%09", "%78", "%g1", "%4", "%", "+"}, 'q');
+  return inputs;
+}
+
+// The loop of each width, called directly whatever the processor would
+// choose, then the byte loop for what a block loop leaves.
+template <class Width>
+class DecodeLoops : public testing::Test {
+ protected:
+  // A block loop leaves less than two blocks and an escape's digits; the
+  // byte loop nothing.
+  static constexpr std::size_t kMostLeft = std::is_same_v<Width, platform::ByteWidth> ? 0 : 2 * Width::kBytes + 1;
+};
+
+TYPED_TEST_SUITE(DecodeLoops, BlockWidths, BlockWidthName);
+
+TYPED_TEST(DecodeLoops, DecodeAsThePlainVersion) {
+  if constexpr (!platform::kBuilt<TypeParam>) {
+    GTEST_SKIP() << "this build has no loop of this width";
+  } else {
+    if (!platform::Offered<TypeParam>()) GTEST_SKIP() << "the processor does not offer this width";
+    for (const std::string &text : DecodingInputs()) {
+      // Exactly the text's room: a longer result would be a write past it.
+      std::vector<char> out(text.size());
+      const char *in = text.data(), *const end = in + text.size();
+      char *written = quenmark::DecodeURLLoop(TypeParam{}, out.data(), in, end);
+      EXPECT_LE(static_cast<std::size_t>(end - in), TestFixture::kMostLeft) << text.size() << " bytes";
+      written = quenmark::DecodeURLLoop(platform::ByteWidth{}, written, in, end);
+      EXPECT_EQ(std::string_view(out.data(), static_cast<std::size_t>(written - out.data())),
+                reference::DecodeURL(text))
+          << testing::PrintToString(text);
+    }
+  }
+}
+
+// The public function, with whatever width the processor gets.
+TEST(URLDecoding, DecodesAsThePlainVersion) {
+  for (const std::string &text : DecodingInputs())
+    EXPECT_EQ(quenmark::DecodeURL(text), reference::DecodeURL(text)) << testing::PrintToString(text);
+}
 
 }  // namespace

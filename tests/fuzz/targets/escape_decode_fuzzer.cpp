@@ -1,8 +1,9 @@
 // The block-wise HTML escaping and URL decoding held against plain versions
-// written here, byte by byte: the same bytes for any input. The input is
-// taken at two alignments; from 256 bytes on the program also takes its AVX2
-// loops where the processor has them, below that its 16-byte ones, and the
-// last bytes of any input the plain loop.
+// (tests/support/ReferenceText.h), byte by byte: the same bytes for any
+// input. The input is taken at two alignments; from platform::kAvx2From bytes
+// on the program also takes its AVX2 loops where the processor has them,
+// below that its 16-byte ones, and the last bytes of any input the plain
+// loop. (The unit tables call each width's loops directly.)
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <string_view>
 
 #include "HtmlText.h"
+#include "ReferenceText.h"
 #include "url_codec.h"
 
 namespace {
@@ -23,52 +25,8 @@ void Require(bool holds, const char *property, std::size_t size) {
   std::abort();
 }
 
-std::string PlainHtml(std::string_view text) {
-  std::string html;
-  for (char c : text) {
-    if (c == '&')
-      html += "&amp;";
-    else if (c == '<')
-      html += "&lt;";
-    else if (c == '>')
-      html += "&gt;";
-    else if (c == '"')
-      html += "&quot;";
-    else if (c == '\'')
-      html += "&#39;";
-    else if (c == '\0')
-      html += "&#xFFFD;";
-    else
-      html += c;
-  }
-  return html;
-}
-
-int PlainHexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-std::string PlainDecode(std::string_view text) {
-  std::string decoded;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '+') {
-      decoded += ' ';
-    } else if (text[i] == '%' && i + 2 < text.size() && PlainHexValue(text[i + 1]) >= 0 &&
-               PlainHexValue(text[i + 2]) >= 0) {
-      decoded += static_cast<char>(PlainHexValue(text[i + 1]) * 16 + PlainHexValue(text[i + 2]));
-      i += 2;
-    } else {
-      decoded += text[i];
-    }
-  }
-  return decoded;
-}
-
 void Check(std::string_view text) {
-  const std::string html = PlainHtml(text);
+  const std::string html = reference::EscapeHtml(text);
   Require(HtmlLength(text) == html.size(), "HtmlLength counts the escaped bytes", text.size());
 
   std::unique_ptr<char[]> out(new char[html.size() + kHtmlSlack]);
@@ -93,8 +51,8 @@ void Check(std::string_view text) {
   // past it.
   std::unique_ptr<char[]> decoded(new char[text.size() + 1]);
   const std::size_t written = quenmark::DecodeURLInto(text, decoded.get());
-  Require(std::string_view(decoded.get(), written) == PlainDecode(text), "DecodeURLInto decodes as the plain loop",
-          text.size());
+  Require(std::string_view(decoded.get(), written) == reference::DecodeURL(text),
+          "DecodeURLInto decodes as the plain loop", text.size());
 }
 
 }  // namespace
