@@ -6,12 +6,10 @@
 # machine's Apache is left as it was: this test refuses to run while it
 # serves, or while cgidemo is installed.
 #   install_test.sh <build folder> <version> <work folder>
-set -euo pipefail
+. "$(dirname "$0")/../support/common.sh"
 build=$1 version=$2 work=$3
 rm -rf "$work" && mkdir -p "$work"
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
-refuse() { echo "FAIL: $*; the test leaves this machine alone" >&2; exit 1; }
+refuse() { die "$*; the test leaves this machine alone"; }
 
 [ "$(id -u)" = 0 ] || refuse "needs root"
 [ -x /usr/sbin/apache2ctl ] || refuse "Debian's apache2 is not installed"
@@ -92,5 +90,4 @@ done
 left=$(find /var/lib/apache2 /var/lib/dpkg/info -name 'cgidemo*' 2>/dev/null)
 [ -z "$left" ] || fail "left: $left"
 
-[ "$failures" = 0 ] || exit 1
-echo "installed, served by the stock Apache, removed without a trace"
+finish "installed, served by the stock Apache, removed without a trace"

@@ -10,22 +10,19 @@
 # (192.0.2.1 and .2, a documentation network), gets 403 for either path
 # until an admin's conf sorting after the snippet opens them.
 #   package_test.sh <build folder> <version> <library folder under /usr> <work folder>
-set -euo pipefail
-build=$1 version=$2 private=$3 work=$4
-source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+. "$(dirname "$0")/../support/common.sh"
 . "$source_dir/tests/support/apache.sh"
+build=$1 version=$2 private=$3 work=$4
 rm -rf "$work" && mkdir -p "$work"
 served=$(served_folder package)
 server_ns=cgidemo-server-$$ client_ns=cgidemo-client-$$
 remove_namespaces() { ip netns del "$server_ns" 2>/dev/null || true; ip netns del "$client_ns" 2>/dev/null || true; }
 trap 'apache_stop; remove_namespaces; rm -rf "$served"' EXIT
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" > "$work/cpack.log" ||
   { cat "$work/cpack.log" >&2; exit 1; }
 deb="$work/out/cgidemo_${version}_$(dpkg --print-architecture).deb"
-[ -f "$deb" ] || { echo "FAIL: cpack did not write $deb" >&2; ls "$work/out" >&2; exit 1; }
+[ -f "$deb" ] || { ls "$work/out" >&2; die "cpack did not write $deb"; }
 echo "built $(basename "$deb")"
 
 # What dpkg -L will list: mode, path and link target of every entry.
@@ -83,7 +80,7 @@ echo "Include $enabled/*.conf" > "$site"
 # joined by a veth pair. Without them the test cannot show who is refused.
 for ns in "$server_ns" "$client_ns"; do
   ip netns add "$ns" ||
-    { echo "FAIL: cannot create network namespace $ns (needs root, or CAP_NET_ADMIN and CAP_SYS_ADMIN)" >&2; exit 1; }
+    die "cannot create network namespace $ns (needs root, or CAP_NET_ADMIN and CAP_SYS_ADMIN)"
 done
 ip link add "cgs$$" netns "$server_ns" type veth peer name "cgc$$" netns "$client_ns"
 ip -n "$server_ns" addr add 192.0.2.1/24 dev "cgs$$"
@@ -173,5 +170,4 @@ from_network curl -s --data-binary 'item=red+apples' "$(network_url cgi-bin/cgid
   grep -qF 'REMOTE_ADDR=192.0.2.2<br>' || fail "opened: a POST from the network gives no page"
 apache_stop
 
-[ "$failures" = 0 ] || exit 1
-echo "the package serves the page and the form to this machine only, and nothing else"
+finish "the package serves the page and the form to this machine only, and nothing else"

@@ -10,15 +10,14 @@
 #include <string>
 #include <system_error>
 
+#include "TableRow.h"
+
 namespace {
 
-struct TrapCase {
-  const char *name;
+struct TrapCase : test::NamedRow {
   std::function<void()> row;
   std::string entry;  // what the log line ends with
 };
-
-void PrintTo(const TrapCase &c, std::ostream *os) { *os << c.name; }
 
 class RowTrapTest : public testing::TestWithParam<TrapCase> {};
 
@@ -57,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         TrapCase{"SystemError", [] { throw std::system_error(std::make_error_code(std::errc::io_error)); },
                  "Error:51 (Internal error) at line 40"},
         TrapCase{"NotAStandardType", [] { throw 42; }, "Error:51 (Internal error) at line 40"}),
-    [](const testing::TestParamInfo<TrapCase> &info) { return std::string(info.param.name); });
+    test::RowName());
 
 TEST(RowTrap, TheEndSignalPassesThroughWithoutAnEntry) {
   const int16_t lineMarker = 10;

@@ -8,14 +8,12 @@
 # own, made here, so the registration leaves the tables' prefix alone.
 # Where the prefix's set-up test found that this machine cannot run the
 # loader (its note exists), exits with 77: skipped, with the reason.
-set -euo pipefail
+. "$(dirname "$0")/../support/common.sh"
 zip=$1 arch=$2 wine=$3 note=$4 version=$5 cmake=$6
 if [ -f "$note" ]; then
   echo "Skipped: the $arch Wine tests cannot run on this machine: $(cat "$note")"
   exit 77
 fi
-failed=0
-fail() { echo "FAIL: $*"; failed=1; }
 
 work=$(mktemp -d /tmp/cgidemo-zip-XXXXXX)
 export WINEPREFIX=$work/prefix WINEDEBUG=-all
@@ -98,4 +96,4 @@ status=$?
 set -e
 [ $status = 2 ] || fail "register-event-source.cmd without cgidemo.exe exited with $status, not 2"
 grep -q 'keep this script in the folder of cgidemo.exe' <<<"$said" || fail "no reason given without cgidemo.exe: $said"
-exit $failed
+finish "$(basename "$zip"): unpacked, the program answers a POST, the registration script writes the event source"
