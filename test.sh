@@ -34,12 +34,15 @@ fi
 # them.
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)" -LE "wine|windows${exclude:+|$exclude}" \
   ${CTEST_ARGS:-}
-if ctest --test-dir "$BUILD_DIR" -N -L 'wine|windows' | grep -q '^ *Test *#'; then
+windows_tests=$(ctest --test-dir "$BUILD_DIR" -N -L 'wine|windows')
+if grep -q '^ *Test *#' <<<"$windows_tests"; then
   ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)" -L 'wine|windows' \
     ${exclude:+-LE "$exclude"} ${CTEST_ARGS:-}
   # A Wine loader this machine cannot run (the 32-bit one on a kernel
   # without 32-bit support) leaves its tests skipped; the reason, once more.
   for note in "$BUILD_DIR"/*.cannot-run; do
-    [ -f "$note" ] && echo "Skipped: the Wine tests of $(basename "$note" .cannot-run): $(cat "$note")"
+    if [ -f "$note" ]; then
+      echo "Skipped: the Wine tests of $(basename "$note" .cannot-run): $(cat "$note")"
+    fi
   done
 fi
