@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The package on this machine, as a user installs it: apt install, a2enmod
-# cgid, Debian's own Apache started as its service would be (apache2ctl, port
-# 80), the page through serve-cgi-bin.conf and the form through the package's
-# snippet, then apt remove, after which nothing of the package is left. The
+# The package on this machine, as a user installs it: apt install (its
+# snippet enabled also when Apache comes later), a2enmod cgid, Debian's own
+# Apache started as its service would be (apache2ctl, port 80), the page
+# through serve-cgi-bin.conf and the form through the package's snippet,
+# then apt remove, after which nothing of the package is left. The
 # machine's Apache is left as it was: this test refuses to run while it
 # serves, or while cgidemo is installed.
 #   install_test.sh <build folder> <version> <work folder>
@@ -51,6 +52,24 @@ cleanup() {
 trap cleanup EXIT
 
 apt_get install "$deb" > "$work/install.log" 2>&1 || { cat "$work/install.log" >&2; exit 1; }
+# The snippet that keeps the page to this machine is enabled with the package,
+# and also when Apache comes after it: the package is then left as where no
+# Apache was (no snippet enabled, no record of it), and Apache's installation
+# sets off the package's trigger on the file it watches. An admin's
+# a2disconf holds against the trigger.
+snippet=/etc/apache2/conf-enabled/cgidemo.conf
+[ -L "$snippet" ] || fail "the install did not enable the snippet"
+apache_arrives() {
+  dpkg-trigger --no-await /usr/share/apache2/apache2-maintscript-helper
+  dpkg --triggers-only --pending > "$work/trigger.log" 2>&1 || { cat "$work/trigger.log" >&2; fail "trigger failed"; }
+}
+rm -f "$snippet" /var/lib/apache2/conf/enabled_by_maint/cgidemo
+apache_arrives
+[ -L "$snippet" ] || fail "Apache installed after the package: the snippet is not enabled"
+a2disconf -q cgidemo
+apache_arrives
+if [ -e "$snippet" ]; then fail "the trigger enabled the snippet an admin had disabled"; fi
+a2enconf -q cgidemo
 a2enmod -q cgid
 log=/var/log/apache2/error.log
 log_start=$(stat -c %s "$log" 2>/dev/null || echo 0)
