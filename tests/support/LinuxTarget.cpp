@@ -39,10 +39,7 @@ std::vector<std::string> LinuxTarget::ToolEnvironment() const { return {"LD_PREL
 // Exactly what the runner hands over: LD_LIBRARY_PATH for a fixture comes
 // last, so listings can be predicted.
 std::vector<std::string> LinuxTarget::EffectiveEnvironment(const Request &request) const {
-  std::vector<std::string> environment = request.environment;
-  const std::vector<std::string> added = AddedEnvironment(request);
-  environment.insert(environment.end(), added.begin(), added.end());
-  return environment;
+  return GivenEnvironment(request);
 }
 
 // syslog's copy on standard error names the process id.

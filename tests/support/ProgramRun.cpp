@@ -171,9 +171,9 @@ Response Run(const Request &request) {
   std::vector<char *> argv;
   for (auto &a : arguments) argv.push_back(a.data());
   argv.push_back(nullptr);
-  std::vector<std::string> environment = request.environment;
-  for (const std::vector<std::string> &added : {target.AddedEnvironment(request), target.ToolEnvironment()})
-    environment.insert(environment.end(), added.begin(), added.end());
+  std::vector<std::string> environment = target.GivenEnvironment(request);
+  const std::vector<std::string> tools = target.ToolEnvironment();
+  environment.insert(environment.end(), tools.begin(), tools.end());
   std::vector<char *> envp;
   for (auto &e : environment) envp.push_back(e.data());
   envp.push_back(nullptr);

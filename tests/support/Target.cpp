@@ -23,6 +23,13 @@ std::unique_ptr<Target> ChosenTarget() {
 
 }  // namespace
 
+std::vector<std::string> Target::GivenEnvironment(const Request &request) const {
+  std::vector<std::string> environment = request.environment;
+  const std::vector<std::string> added = AddedEnvironment(request);
+  environment.insert(environment.end(), added.begin(), added.end());
+  return environment;
+}
+
 const Target &CurrentTarget() {
   static const std::unique_ptr<Target> target = ChosenTarget();
   return *target;

@@ -48,6 +48,10 @@ class Target {
   virtual std::vector<std::string> AddedEnvironment(const Request &request) const = 0;
   virtual std::vector<std::string> ToolEnvironment() const = 0;
 
+  // What the runner hands the program: the request's environment, then
+  // AddedEnvironment.
+  std::vector<std::string> GivenEnvironment(const Request &request) const;
+
   // The environment the program finds (see EffectiveEnvironment).
   virtual std::vector<std::string> EffectiveEnvironment(const Request &request) const = 0;
 

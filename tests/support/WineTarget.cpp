@@ -81,9 +81,7 @@ std::vector<std::string> WineTarget::ToolEnvironment() const { return {}; }
 // Wine adds of its own, as a probe program (environment_probe.c) started
 // the same way lists them. Known environments are asked once.
 std::vector<std::string> WineTarget::EffectiveEnvironment(const Request &request) const {
-  std::vector<std::string> given = request.environment;
-  const std::vector<std::string> added = AddedEnvironment(request);
-  given.insert(given.end(), added.begin(), added.end());
+  const std::vector<std::string> given = GivenEnvironment(request);
   static std::mutex mutex;
   static std::map<std::vector<std::string>, std::vector<std::string>> known;
   const std::lock_guard<std::mutex> lock(mutex);
