@@ -10,10 +10,7 @@
 # loader (its note exists), exits with 77: skipped, with the reason.
 . "$(dirname "$0")/../support/common.sh"
 zip=$1 arch=$2 wine=$3 note=$4 version=$5 cmake=$6
-if [ -f "$note" ]; then
-  echo "Skipped: the $arch Wine tests cannot run on this machine: $(cat "$note")"
-  exit 77
-fi
+skip_where_cannot_run "$note"
 
 work=$(mktemp -d /tmp/cgidemo-zip-XXXXXX)
 export WINEPREFIX=$work/prefix WINEDEBUG=-all

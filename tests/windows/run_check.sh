@@ -3,11 +3,8 @@
 # Runs one of the Windows check programs under Wine in the build's prefix.
 # Where the prefix's set-up found that this machine cannot run the loader
 # (<prefix folder>.cannot-run), exits with 77: skipped, with the reason.
-set -euo pipefail
+. "$(dirname "$0")/../support/common.sh"
 loader=$1 prefix=$2
 shift 2
-if [ -f "$prefix.cannot-run" ]; then
-  echo "Skipped: this check cannot run on this machine: $(cat "$prefix.cannot-run")"
-  exit 77
-fi
+skip_where_cannot_run "$prefix.cannot-run"
 WINEPREFIX=$prefix WINEDEBUG=-all exec "$loader" "$@"
