@@ -1,8 +1,8 @@
-// Skips every test of a run whose target this machine cannot run, with the
-// reason the target's set-up test found (a kernel without 32-bit support
-// cannot start Wine's 32-bit loader). The skip names the reason in words
-// that the registration's skip pattern looks for (tests/e2e/CMakeLists.txt),
-// so ctest shows the tests as skipped rather than passed or failed.
+// Skips every test of a run this machine cannot run, with the reason its
+// registration gives (a kernel without 32-bit support cannot start Wine's
+// 32-bit loader). GoogleTest reports each test "[  SKIPPED ]", which
+// gtest_discover_tests makes ctest count as skipped. Without a run at all
+// the tests fail, saying so.
 #include <gtest/gtest.h>
 
 #include "Target.h"
@@ -12,8 +12,9 @@ namespace {
 class TargetAvailability : public testing::Environment {
  public:
   void SetUp() override {
-    if (const auto reason = test::CurrentTarget().CannotRunReason())
-      GTEST_SKIP() << "The target cannot run on this machine: " << *reason;
+    const test::Target &target = test::CurrentTarget();
+    if (target.run.empty()) GTEST_FAIL() << test::kNoRun;
+    if (!target.skip.empty()) GTEST_SKIP() << "The run " << target.run << " is skipped: " << target.skip;
   }
 };
 
