@@ -17,7 +17,7 @@ Target ReadTarget() {
   Target target;
   target.run = Setting("CGIDEMO_RUN");
   // Listing the tests (gtest_discover_tests) needs no run; running one
-  // fails, saying why (TargetAvailability.cpp, Run).
+  // fails, saying why (RunMain.cpp, Run).
   if (target.run.empty()) return target;
   const std::string platform = Setting("CGIDEMO_PLATFORM");
   if (platform == "windows")
