@@ -1,8 +1,9 @@
-# The runs of the test suite: each build this machine can run the program
-# from, with what running it takes. tests/CMakeLists.txt registers every
-# suite once for each run, under the run's name: its tests are called
-# <run>.<test>, carry the label <run> (and windows for a Windows build), and
-# require the ctest fixture <run> when the run has a set-up.
+# The runs of the test suite: each build the program is tested from, with
+# what running it takes. tests/CMakeLists.txt registers every suite that
+# runs against a build once for each run (the end-to-end tables, and a
+# Windows build's checks): its tests are called <run>.<test>, carry the
+# label <run> (and windows for a Windows build), and require the ctest
+# fixture <run> when the run has a set-up.
 #
 #   linux   the Linux build, run directly
 #   wine64  the 64-bit Windows build under Wine's 64-bit loader
