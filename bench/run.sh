@@ -237,47 +237,27 @@ done
 # ---------------------------------------------------------------- requests/s
 say "requests per second (wrk, lighttpd mod_cgi, ${wrk_seconds}s each)"
 www="$work/www"
-mkdir -p "$www/cgi-bin" "$work/lighttpd"
+mkdir -p "$www/cgi-bin"
 cp "$cgidemo" "$(dirname "$cgidemo")/libquenmark.so" "$www/cgi-bin/"
 cp "$reference" "$(dirname "$reference")/librefcgi.so" "$www/cgi-bin/"
-port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-cat >"$work/lighttpd.conf" <<CONF
-server.modules = ("mod_cgi")
-server.bind = "127.0.0.1"
-server.port = $port
-server.document-root = "$www"
-server.errorlog = "$work/lighttpd/error.log"
-server.breakagelog = "$work/lighttpd/cgi-stderr.log"
-server.upload-dirs = ("$work/lighttpd")
-\$HTTP["url"] =~ "^/cgi-bin/" { cgi.assign = ("" => "") }
-CONF
 cat >"$work/post.lua" <<'LUA'
 wrk.method = "POST"
 wrk.body = "item=red+apples"
 wrk.headers["Content-Type"] = "application/x-www-form-urlencoded"
 LUA
-lighttpd_pid=""
-stop_lighttpd() {
-  if [ -n "$lighttpd_pid" ]; then
-    kill "$lighttpd_pid" 2>/dev/null || true
-    wait "$lighttpd_pid" 2>/dev/null || true
-    lighttpd_pid=""
-  fi
-}
-trap stop_lighttpd EXIT
-"$lighttpd" -D -f "$work/lighttpd.conf" &
-lighttpd_pid=$!
-for _ in $(seq 100); do
-  (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break
-  sleep 0.1
-done
+# The server the tests use (tests/support/lighttpd.sh), without the access
+# log's write per request.
+. "$root/tests/support/lighttpd.sh"
+trap lighttpd_stop EXIT
+lighttpd_start "$work/lighttpd" "$www" "$www/cgi-bin" --no-access-log
+port=$LIGHTTPD_PORT
 # wrk_rate PROGRAM: requests per second; fails when any answer is no page.
 wrk_rate() {
   local log="$work/wrk-$1.txt"
   wrk -t2 -c4 -d"${wrk_seconds}s" -s "$work/post.lua" "http://127.0.0.1:$port/cgi-bin/$1?a=1&b=2" >"$log"
   if grep -q 'Non-2xx' "$log" || ! grep -q 'Requests/sec' "$log"; then
     echo "run.sh: lighttpd did not serve $1:" >&2
-    cat "$log" "$work/lighttpd/error.log" >&2
+    cat "$log" "$work/lighttpd/lighttpd-error.log" >&2
     return 1
   fi
   sed -n 's/^Requests\/sec: *//p' "$log"
@@ -286,7 +266,7 @@ rps_ref=$(wrk_rate refcgi)
 rps_cgi=$(wrk_rate cgidemo)
 rps_ref2=$(wrk_rate refcgi)
 rps_cgi2=$(wrk_rate cgidemo)
-stop_lighttpd
+lighttpd_stop
 
 # ---------------------------------------------------------------- scaling
 # A request that differs from the typical one in one dimension.

@@ -1,24 +1,28 @@
 #!/usr/bin/env bash
 # Writes a lighttpd config to standard output that serves a folder holding
 # TEST.HTM at / and runs the programs of a cgi-bin folder through mod_cgi
-# under /cgi-bin/. Used by ./run.sh and by the web tests.
+# under /cgi-bin/. Used by ./run.sh, the web tests and
+# tests/support/lighttpd.sh (the other tests and the benchmark).
 #
-#   lighttpd-conf.sh --docroot DIR --cgi-bin DIR --port N --state-dir DIR
+#   lighttpd-conf.sh --docroot DIR --cgi-bin DIR --port N --state-dir DIR [--no-access-log]
 #
 # The state folder receives lighttpd's error log (lighttpd-error.log), the
 # program's standard error (cgidemo.log, through server.breakagelog: the
-# program's log entries land there) and lighttpd's upload temp files.
+# program's log entries land there), the access log (access.log, unless
+# --no-access-log: the benchmark leaves out that write per request) and
+# lighttpd's upload temp files.
 set -euo pipefail
 
-usage() { echo "usage: $0 --docroot DIR --cgi-bin DIR --port N --state-dir DIR" >&2; exit 2; }
+usage() { echo "usage: $0 --docroot DIR --cgi-bin DIR --port N --state-dir DIR [--no-access-log]" >&2; exit 2; }
 
-docroot="" cgibin="" port="" state=""
+docroot="" cgibin="" port="" state="" access_log=1
 while [ $# -gt 0 ]; do
   case "$1" in
     --docroot) docroot=${2:-}; shift 2 ;;
     --cgi-bin) cgibin=${2:-}; shift 2 ;;
     --port) port=${2:-}; shift 2 ;;
     --state-dir) state=${2:-}; shift 2 ;;
+    --no-access-log) access_log=0; shift ;;
     *) usage ;;
   esac
 done
@@ -31,10 +35,16 @@ docroot=$(abs "$docroot")
 cgibin=$(abs "$cgibin")
 mkdir -p "$state"
 state=$(abs "$state")
+modules='"mod_access", "mod_alias", "mod_cgi"'
+access=""
+if [ $access_log = 1 ]; then
+  modules+=', "mod_accesslog"'
+  access="accesslog.filename   = \"$state/access.log\""
+fi
 
 cat <<CONF
 # Written by scripts/lighttpd-conf.sh; regenerated on every start.
-server.modules = ("mod_access", "mod_alias", "mod_cgi", "mod_accesslog")
+server.modules = ($modules)
 
 server.bind          = "127.0.0.1"
 server.port          = $port
@@ -42,7 +52,7 @@ server.document-root = "$docroot"
 server.errorlog      = "$state/lighttpd-error.log"
 # The program's standard error (its log entries) goes here.
 server.breakagelog   = "$state/cgidemo.log"
-accesslog.filename   = "$state/access.log"
+$access
 server.upload-dirs   = ("$state")
 
 index-file.names = ("TEST.HTM", "index.html")

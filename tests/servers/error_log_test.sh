@@ -9,12 +9,13 @@
 #                     <folder of a library of version 1.18> <folder for the logs>
 . "$(dirname "$0")/../support/common.sh"
 . "$source_dir/tests/support/apache.sh"
+. "$source_dir/tests/support/lighttpd.sh"
 program=$1 alone=$2 old=$3 logs=$4
 rm -rf "$logs" && mkdir -p "$logs"
 # The servers' user must reach what they run: the programs and libraries are
 # copied to a folder under /tmp.
 work=$(served_folder servers)
-trap 'apache_stop; rm -rf "$work"' EXIT
+trap 'apache_stop; lighttpd_stop; rm -rf "$work"' EXIT
 mkdir -p "$work/cgi-bin" "$work/bin" "$work/alone" "$work/old"
 cp "$program" "$(dirname "$program")/libquenmark.so" "$work/bin/"
 cp "$alone" "$work/alone/"
@@ -85,15 +86,9 @@ done
 
 server=lighttpd fail_context=lighttpd
 mkdir -p "$work/htdocs"
-"$source_dir/scripts/lighttpd-conf.sh" --docroot "$work/htdocs" --cgi-bin "$work/cgi-bin" \
-  --port "$(apache_free_port)" --state-dir "$work/lighttpd" > "$work/lighttpd.conf"
-port=$(sed -n 's/^server.port *= *//p' "$work/lighttpd.conf")
-lighttpd -D -f "$work/lighttpd.conf" &
-lighttpd_pid=$!
-trap 'kill $lighttpd_pid 2>/dev/null || true; apache_stop; rm -rf "$work"' EXIT
-for _ in $(seq 200); do curl -s -o /dev/null "http://127.0.0.1:$port/" && break; sleep 0.05; done
-base="http://127.0.0.1:$port"
-check_log "$work/lighttpd/cgidemo.log"
-kill "$lighttpd_pid"; wait "$lighttpd_pid" 2>/dev/null || true
+lighttpd_start "$work/lighttpd" "$work/htdocs" "$work/cgi-bin"
+base="http://127.0.0.1:$LIGHTTPD_PORT"
+check_log "$LIGHTTPD_BREAKAGE_LOG"
+lighttpd_stop
 
 finish "log entries are one line each in every server's log"

@@ -111,21 +111,28 @@ bool UnderValgrind() {
   return setting != nullptr && std::string(setting) == "1";
 }
 
-bool WindowsBuild() { return CurrentTarget().Windows(); }
+bool WindowsBuild() { return CurrentTarget().platform->windows; }
 
-std::string ProgramPath() { return CurrentTarget().ProgramPath(); }
-std::string FixtureFolder(const std::string &name) { return CurrentTarget().FixtureFolder(name); }
-std::string ProgramIn(const std::string &folder) { return CurrentTarget().ProgramIn(folder); }
+std::string ProgramPath() { return CurrentTarget().build + "/cgi-bin/" + CurrentTarget().platform->programFile; }
+std::string FixtureFolder(const std::string &name) { return CurrentTarget().build + "/fixtures/" + name; }
+std::string ProgramIn(const std::string &folder) { return folder + "/" + CurrentTarget().platform->programFile; }
 
-std::string LibraryName() { return CurrentTarget().LibraryName(); }
-std::string MissingLibraryReason() { return CurrentTarget().MissingLibraryReason(); }
-std::string NotALibraryReason(const std::string &fixture) { return CurrentTarget().NotALibraryReason(fixture); }
+std::string LibraryName() { return CurrentTarget().platform->libraryFile; }
+std::string MissingLibraryReason() { return CurrentTarget().platform->missingLibraryReason; }
+std::string NotALibraryReason(const std::string &fixture) {
+  const Platform &platform = *CurrentTarget().platform;
+  const std::string file = platform.libraryFile;
+  return (platform.reasonNamesFolder ? FixtureFolder(fixture) + "/" + file : file) + ": " + platform.notALibraryReason;
+}
 
 std::vector<std::string> EffectiveEnvironment(const Request &request) {
-  return CurrentTarget().EffectiveEnvironment(request);
+  const Target &target = CurrentTarget();
+  return target.platform->effectiveEnvironment(target, request);
 }
 
 Response Run(const Request &request) {
+  const Target &target = CurrentTarget();
+  if (target.run.empty()) throw std::runtime_error(kNoRun);
   TempFolder folder;
   const std::string in = folder.File("in"), out = folder.File("out"), err = folder.File("err");
   std::ofstream(in, std::ios::binary) << request.body;
@@ -157,23 +164,21 @@ Response Run(const Request &request) {
   const std::string logRecord = folder.File("log-priorities");
   posix_spawn_file_actions_addopen(&actions, kLogRecordFd, logRecord.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
 
-  const Target &target = CurrentTarget();
   const std::string valgrindReport = folder.File("valgrind");
   std::vector<std::string> arguments;
-  if (UnderValgrind() && !target.Windows()) {
+  if (UnderValgrind() && !target.platform->windows) {
     arguments = ValgrindCommand();
     posix_spawn_file_actions_addopen(&actions, kValgrindReportFd, valgrindReport.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0600);
   }
-  const std::vector<std::string> command = target.Command(request);
+  const std::vector<std::string> command = Command(request);
   arguments.insert(arguments.end(), command.begin(), command.end());
   arguments.insert(arguments.end(), request.arguments.begin(), request.arguments.end());
   std::vector<char *> argv;
   for (auto &a : arguments) argv.push_back(a.data());
   argv.push_back(nullptr);
-  std::vector<std::string> environment = target.GivenEnvironment(request);
-  const std::vector<std::string> tools = target.ToolEnvironment();
-  environment.insert(environment.end(), tools.begin(), tools.end());
+  std::vector<std::string> environment = GivenEnvironment(request);
+  environment.insert(environment.end(), target.toolEnvironment.begin(), target.toolEnvironment.end());
   std::vector<char *> envp;
   for (auto &e : environment) envp.push_back(e.data());
   envp.push_back(nullptr);
@@ -202,12 +207,14 @@ Response Run(const Request &request) {
     throw std::runtime_error("valgrind found errors:\n" + ReadWhole(valgrindReport));
   if (!request.closeStandardOutput && !request.readerLeavesAfter) response.page = ReadWhole(out);
   if (UnderValgrind()) response.page = WithoutValgrindEntry(response.page);
-  response.log = target.NormalisedLog(ReadWhole(err));
-  response.logTypes = target.LogTypes(ReadWhole(logRecord), response.log);
+  response.log = target.platform->normalisedLog(ReadWhole(err));
+  response.logTypes = target.platform->logTypes(ReadWhole(logRecord), response.log);
   return response;
 }
 
-std::string LogLine(const std::string &entry, EntryType type) { return CurrentTarget().LogLine(entry, type); }
+std::string LogLine(const std::string &entry, EntryType type) {
+  return CurrentTarget().platform->logLine(entry, type);
+}
 
 std::string WithoutDate(const std::string &page) {
   static const std::regex date(R"( - the date is \d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}<br>)");

@@ -2,9 +2,9 @@
 // command line, standard input and support library, and collects what it
 // wrote.
 //
-// What differs per target (the Linux build, the Windows builds under Wine)
-// is chosen once from CGIDEMO_TARGET and kept in Target.h; the functions
-// below answer for the run's target.
+// What differs per run (the Linux build, the Windows builds under Wine) is
+// handed over by the test's registration and kept in Target.h; the
+// functions below answer for this test's run.
 #pragma once
 
 #include <cstddef>
@@ -17,9 +17,9 @@ namespace test {
 // True when the program under test is the Windows build (under Wine).
 bool WindowsBuild();
 
-// Where the build put things (set by CMake).
-std::string ProgramPath();              // build/cgi-bin/cgidemo, beside the real library
-std::string FixtureFolder(const std::string &name);  // build/fixtures/<name>
+// Where the run's build put things.
+std::string ProgramPath();              // <build>/cgi-bin/cgidemo, beside the real library
+std::string FixtureFolder(const std::string &name);  // <build>/fixtures/<name>
 std::string ProgramIn(const std::string &folder);    // the program's file in folder
 
 // The library's file name, and the loader's reason for a library that is
@@ -64,8 +64,9 @@ struct Response {
 
 // The environment the program sees, in its order: request.environment, plus
 // LD_LIBRARY_PATH for a fixture (last, so listings can be predicted). Under
-// Wine: request.environment, WINEPREFIX and WINEDEBUG, then the variables
-// Wine adds of its own, as a probe program started the same way finds them.
+// Wine: request.environment, what the run adds (WINEPREFIX and WINEDEBUG),
+// then the variables Wine adds of its own, as a probe program started the
+// same way finds them.
 std::vector<std::string> EffectiveEnvironment(const Request &request);
 
 // With CGIDEMO_VALGRIND=1 in the environment the program runs under valgrind

@@ -1,38 +1,72 @@
 #include "Target.h"
 
 #include <cstdlib>
-#include <memory>
+#include <sstream>
 #include <stdexcept>
-
-#include "LinuxTarget.h"
-#include "WineTarget.h"
 
 namespace test {
 namespace {
 
-std::unique_ptr<Target> ChosenTarget() {
-  const char *setting = std::getenv("CGIDEMO_TARGET");
-  const std::string name = setting != nullptr ? setting : "linux";
-  if (name == "linux") return std::make_unique<LinuxTarget>();
-  // The loaders and folders are set by CMake (empty when tests/windows
-  // found no tools).
-  if (name == "wine64") return std::make_unique<WineTarget>(CGIDEMO_WINE64, CGIDEMO_WINDOWS_X64, CGIDEMO_WINE64_PREFIX);
-  if (name == "wine32") return std::make_unique<WineTarget>(CGIDEMO_WINE32, CGIDEMO_WINDOWS_X86, CGIDEMO_WINE32_PREFIX);
-  throw std::runtime_error("CGIDEMO_TARGET is linux, wine64 or wine32, not " + name);
+std::string Setting(const char *name) {
+  const char *value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+// The run as the registration describes it (see Target.h).
+Target ReadTarget() {
+  Target target;
+  target.run = Setting("CGIDEMO_RUN");
+  // Listing the tests (gtest_discover_tests) needs no run; running one
+  // fails, saying why (RunMain.cpp, Run).
+  if (target.run.empty()) return target;
+  const std::string platform = Setting("CGIDEMO_PLATFORM");
+  if (platform == "windows")
+    target.platform = &kWindows;
+  else if (platform != "linux")
+    throw std::runtime_error("CGIDEMO_PLATFORM is linux or windows, not '" + platform + "'");
+  target.build = Setting("CGIDEMO_BUILD");
+  if (target.build.empty()) throw std::runtime_error("CGIDEMO_BUILD is not set");
+  for (const char *part : {"CGIDEMO_LAUNCHER", "CGIDEMO_LOADER"})
+    if (const std::string command = Setting(part); !command.empty()) target.loaderCommand.push_back(command);
+  std::istringstream names(Setting("CGIDEMO_ADDED"));
+  for (std::string name; names >> name;) {
+    if (std::getenv(name.c_str()) == nullptr) throw std::runtime_error("CGIDEMO_ADDED names " + name + ", which is not set");
+    target.environment.push_back(name + "=" + Setting(name.c_str()));
+  }
+  // The recorder notes each log entry's priority (log_recorder.c); it works
+  // in the Linux program only.
+  if (!target.platform->windows) target.toolEnvironment.push_back("LD_PRELOAD=" CGIDEMO_LOG_RECORDER);
+  target.skip = Setting("CGIDEMO_SKIP");
+  return target;
 }
 
 }  // namespace
 
-std::vector<std::string> Target::GivenEnvironment(const Request &request) const {
+const Target &CurrentTarget() {
+  static const Target target = ReadTarget();
+  return target;
+}
+
+std::vector<std::string> GivenEnvironment(const Request &request) {
+  const Target &target = CurrentTarget();
   std::vector<std::string> environment = request.environment;
-  const std::vector<std::string> added = AddedEnvironment(request);
-  environment.insert(environment.end(), added.begin(), added.end());
+  environment.insert(environment.end(), target.environment.begin(), target.environment.end());
+  const std::string variable = target.platform->libraryPathVariable;
+  if (!request.fixture.empty() && !variable.empty())
+    environment.push_back(variable + "=" + FixtureFolder(request.fixture));
   return environment;
 }
 
-const Target &CurrentTarget() {
-  static const std::unique_ptr<Target> target = ChosenTarget();
-  return *target;
+// Without a variable to name the fixture's folder, the program finds a
+// stand-in library beside it: the fixture's folder holds a copy of the
+// program, which runs in its place.
+std::vector<std::string> Command(const Request &request) {
+  const Target &target = CurrentTarget();
+  std::vector<std::string> command = target.loaderCommand;
+  const bool besideFixture = !request.fixture.empty() && std::string(target.platform->libraryPathVariable).empty() &&
+                             request.program == ProgramPath();
+  command.push_back(besideFixture ? ProgramIn(FixtureFolder(request.fixture)) : request.program);
+  return command;
 }
 
 }  // namespace test

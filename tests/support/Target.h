@@ -1,17 +1,25 @@
-// How the program under test runs on one target: the Linux build directly,
-// or a Windows build under Wine (64-bit or 32-bit). Everything that differs
-// between them lives behind this type: the loader in front of the program,
-// the Wine prefix, the environment the runner adds and the one the program
-// then finds, the library's file name and the loader's reason texts, and
-// where the log entries appear and how they read. ProgramRun only runs and
-// collects.
+// How the program under test runs in this test's run: the Linux build
+// directly, or a Windows build under Wine (64-bit or 32-bit), maybe through
+// a launcher that runs the loader elsewhere. Everything that differs between
+// the runs lives here: the loader in front of the program, the environment
+// the run adds, the file names and the loader's reason texts, and where the
+// log entries appear and how they read. ProgramRun only runs and collects.
 //
-// The target is chosen once, from CGIDEMO_TARGET in the test's environment:
-// linux (the default), wine64 or wine32 (tests/e2e/CMakeLists.txt registers
-// the tables once per target).
+// The run is plain data, handed over by the test's registration in the
+// environment (tests/runs.cmake, run_environment):
+//   CGIDEMO_RUN       its name: linux, wine64 or wine32
+//   CGIDEMO_PLATFORM  linux or windows: the kind of build
+//   CGIDEMO_BUILD     the build folder: cgi-bin/ and fixtures/
+//   CGIDEMO_LAUNCHER  a command in front of the loader, or empty
+//   CGIDEMO_LOADER    the loader in front of the program, or empty
+//   CGIDEMO_ADDED     the names of the entries the run adds to the program's
+//                     environment, in order; their values are this process's
+//   CGIDEMO_SKIP      why this machine cannot run the run, or empty
+// What depends on the kind of build is constant data too (Platform), but
+// for reading the log and finding the environment the program is given,
+// which are functions of the platform (LinuxTarget.cpp, WineTarget.cpp).
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,56 +27,68 @@
 
 namespace test {
 
-class Target {
- public:
-  virtual ~Target() = default;
+struct Target;
 
-  // True for a Windows build.
-  virtual bool Windows() const = 0;
-
-  // The built program, the folder of a stand-in library and the program's
-  // file in a folder.
-  virtual std::string ProgramPath() const = 0;
-  virtual std::string FixtureFolder(const std::string &name) const = 0;
-  virtual std::string ProgramIn(const std::string &folder) const = 0;
-
-  // The library's file name and the loader's reasons (see ProgramRun.h).
-  virtual std::string LibraryName() const = 0;
-  virtual std::string MissingLibraryReason() const = 0;
-  virtual std::string NotALibraryReason(const std::string &fixture) const = 0;
-
-  // The command line that starts program: the loader, if any, then the
-  // program to start for the request (on Windows the copy beside a stand-in
-  // library).
-  virtual std::vector<std::string> Command(const Request &request) const = 0;
-
-  // What the runner adds to a request's environment, seen by the program,
-  // and what it adds for its own tools, taken out again before the program
-  // lists it.
-  virtual std::vector<std::string> AddedEnvironment(const Request &request) const = 0;
-  virtual std::vector<std::string> ToolEnvironment() const = 0;
-
-  // What the runner hands the program: the request's environment, then
-  // AddedEnvironment.
-  std::vector<std::string> GivenEnvironment(const Request &request) const;
+struct Platform {
+  bool windows;
+  // The program's file, in cgi-bin/ and in a fixture's folder, and the
+  // library's.
+  const char *programFile;
+  const char *libraryFile;
+  // How the program finds a stand-in library in a fixture's folder: through
+  // this variable naming the folder, or, when empty, as the copy of the
+  // program in that folder (the loader searches the program's own folder
+  // first).
+  const char *libraryPathVariable;
+  // The loader's reason for a library that is nowhere on the search path,
+  // and for a file that is no library, after the file's name, which the
+  // loader gives with its folder or alone.
+  const char *missingLibraryReason;
+  const char *notALibraryReason;
+  bool reasonNamesFolder;
 
   // The environment the program finds (see EffectiveEnvironment).
-  virtual std::vector<std::string> EffectiveEnvironment(const Request &request) const = 0;
-
+  std::vector<std::string> (*effectiveEnvironment)(const Target &target, const Request &request);
   // Standard error as the tables compare it, the log entries' types (from
   // the recorder's file on Linux, from standard error under Wine), and the
   // line one entry becomes (see LogLine).
-  virtual std::string NormalisedLog(const std::string &log) const = 0;
-  virtual std::vector<EntryType> LogTypes(const std::string &recorded, const std::string &log) const = 0;
-  virtual std::string LogLine(const std::string &entry, EntryType type) const = 0;
-
-  // Why this machine cannot run the target (a kernel without 32-bit
-  // support cannot start Wine's 32-bit loader), as the set-up test found
-  // it; nothing when it can.
-  virtual std::optional<std::string> CannotRunReason() const = 0;
+  std::string (*normalisedLog)(const std::string &log);
+  std::vector<EntryType> (*logTypes)(const std::string &recorded, const std::string &log);
+  std::string (*logLine)(const std::string &entry, EntryType type);
 };
 
-// The target of this test run, chosen from CGIDEMO_TARGET.
+extern const Platform kLinux;
+extern const Platform kWindows;
+
+struct Target {
+  std::string run;
+  const Platform *platform = &kLinux;
+  std::string build;
+  // The launcher and the loader, those given: in front of the program.
+  std::vector<std::string> loaderCommand;
+  // NAME=value entries the run adds to every request's environment.
+  std::vector<std::string> environment;
+  // Entries for the runner's own tools (the log recorder), which take them
+  // out again before the program lists its environment.
+  std::vector<std::string> toolEnvironment;
+  std::string skip;
+};
+
+// This test's run, read from the environment once. Without CGIDEMO_RUN its
+// run is empty: the tests can be listed but not run (kNoRun says why).
 const Target &CurrentTarget();
+inline constexpr const char *kNoRun =
+    "CGIDEMO_RUN is not set: a test's registration hands it its run (tests/runs.cmake); run the test through ctest "
+    "(ctest -R <test> -V shows its environment)";
+
+// What the runner hands the program: the request's environment, then what
+// the run adds, then, for a stand-in library found through a variable, that
+// variable (last, so listings can be predicted).
+std::vector<std::string> GivenEnvironment(const Request &request);
+
+// The command line that starts the program for a request: the loader
+// command, then the program (on Windows the copy beside a stand-in
+// library).
+std::vector<std::string> Command(const Request &request);
 
 }  // namespace test

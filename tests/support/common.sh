@@ -9,13 +9,12 @@ failures=0
 fail() { echo "FAIL${fail_context:+ ($fail_context)}: $*" >&2; failures=$((failures + 1)); }
 # die <what>: a failure after which the test cannot go on.
 die() { echo "FAIL: $*" >&2; exit 1; }
-# skip_where_cannot_run <note>: where a Wine prefix's set-up found that
-# this machine cannot run its loader (its note exists, see
-# tests/windows/wine_prefix.sh), ends the test with 77, which ctest shows as
-# skipped, with the reason.
-skip_where_cannot_run() {
-  if [ -f "$1" ]; then
-    echo "Skipped: this test cannot run on this machine: $(cat "$1")"
+# skip_where_run_cannot: where this machine cannot run the test's run (its
+# registration gives the reason in CGIDEMO_SKIP, see tests/runs.cmake), ends
+# the test with 77, which ctest shows as skipped, and the reason.
+skip_where_run_cannot() {
+  if [ -n "${CGIDEMO_SKIP:-}" ]; then
+    echo "$CGIDEMO_SKIP"
     exit 77
   fi
 }

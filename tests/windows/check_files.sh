@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# check_files.sh x86|x64 <folder> <file> <objdump> "<entries>" <fixtures folder>
+# check_files.sh win32|win64 <folder> <file> <objdump> "<entries>" <fixtures folder>
 # The program and the DLL in folder are 32-bit (PE32) or 64-bit (PE32+)
 # Windows files that import system DLLs only (the compiler's runtimes are
 # linked in), and the DLL exports exactly its entries under their plain
@@ -12,8 +12,9 @@
 arch=$1 folder=$2 file=$3 objdump=$4 entries=$5 fixtures=$6
 
 case $arch in
-  x86) format='PE32 executable' machine='Intel 80386' ;;
-  x64) format='PE32+ executable' machine='x86-64' ;;
+  win32) format='PE32 executable' machine='Intel 80386' ;;
+  win64) format='PE32+ executable' machine='x86-64' ;;
+  *) die "check_files.sh: win32 or win64, not $arch" ;;
 esac
 for f in cgidemo.exe quenmark.dll; do
   [ -f "$folder/$f" ] || { fail "$folder/$f missing"; continue; }

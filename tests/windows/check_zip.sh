@@ -1,26 +1,25 @@
 #!/usr/bin/env bash
-# check_zip.sh <zip> win64|win32 <wine loader> <cannot-run note> <version text> <cmake>
+# check_zip.sh <zip> win64|win32 <version text> <cmake> <work folder>
 # Unpacks a Windows zip into a fresh folder and checks what a Windows user
 # gets: its files, README.txt and the script with CR LF line ends, the form
 # posting to cgidemo.exe, the unpacked program answering a POST with the
-# whole page under the build's Wine loader, and the registration script
-# writing the event source's registry values. Runs in a Wine prefix of its
-# own, made here, so the registration leaves the tables' prefix alone.
-# Where the prefix's set-up test found that this machine cannot run the
-# loader (its note exists), exits with 77: skipped, with the reason.
+# whole page under the run's Wine, and the registration script writing the
+# event source's registry values. Runs in a Wine prefix of its own, made in
+# the work folder (in the build tree, which a launcher's guest machine
+# shares), so the registration leaves the run's prefix alone. Skipped, with
+# the reason, where this machine cannot run the run.
 . "$(dirname "$0")/../support/common.sh"
-zip=$1 arch=$2 wine=$3 note=$4 version=$5 cmake=$6
-skip_where_cannot_run "$note"
+. "$(dirname "$0")/wine.sh"
+zip=$1 arch=$2 version=$3 cmake=$4 work=$5
 
-work=$(mktemp -d /tmp/cgidemo-zip-XXXXXX)
+rm -rf "$work"
+mkdir -p "$work"
 export WINEPREFIX=$work/prefix WINEDEBUG=-all
-server="$(dirname "$(readlink -f "$wine")")/wineserver"
-[ -x "$server" ] || server=wineserver
-finish() {
-  "$server" --kill </dev/null >/dev/null 2>&1 || true
+clean_up() {
+  wineserver --kill </dev/null >/dev/null 2>&1 || true
   rm -rf "$work"
 }
-trap finish EXIT
+trap clean_up EXIT
 
 # The files, at the zip's top.
 mkdir "$work/unpacked"
@@ -39,14 +38,14 @@ grep -q 'action="/cgi-bin/cgidemo.exe?a=1&amp;b=2"' "$work/unpacked/TEST.HTM" ||
   fail "TEST.HTM does not post to /cgi-bin/cgidemo.exe?a=1&amp;b=2"
 grep -q 'href="/cgi-bin/cgidemo.exe"' "$work/unpacked/TEST.HTM" || fail "TEST.HTM's GET link is not cgidemo.exe"
 
-WINEARCH=$arch "$wine" wineboot --init </dev/null >/dev/null 2>&1
-"$server" --wait </dev/null >/dev/null 2>&1 || true
+WINEARCH=$arch wine wineboot --init </dev/null >/dev/null 2>&1
+wineserver --wait </dev/null >/dev/null 2>&1 || true
 
 # The unpacked program answers a POST with the whole page.
 set +e
 (cd "$work/unpacked" && printf 'item=red+apples' |
   REQUEST_METHOD=POST CONTENT_LENGTH=15 QUERY_STRING='a=1&b=2' GATEWAY_INTERFACE=CGI/1.1 \
-    SCRIPT_NAME=/cgi-bin/cgidemo.exe "$wine" ./cgidemo.exe >"$work/page" 2>"$work/log")
+    SCRIPT_NAME=/cgi-bin/cgidemo.exe wine ./cgidemo.exe >"$work/page" 2>"$work/log")
 status=$?
 set -e
 [ $status = 0 ] || fail "cgidemo.exe exited with $status: $(cat "$work/log")"
@@ -72,13 +71,13 @@ cmp -s <(tail -c 15 "$work/page") <(printf '</body></html>\n') ||
 # The registration script, beside the program, writes the event source.
 key='HKLM\SYSTEM\CurrentControlSet\Services\EventLog\Application\cgidemo'
 set +e
-said=$(cd "$work/unpacked" && "$wine" cmd /c register-event-source.cmd </dev/null 2>&1)
+said=$(cd "$work/unpacked" && wine cmd /c register-event-source.cmd </dev/null 2>&1)
 status=$?
 set -e
 echo "register-event-source.cmd: $said"
 [ $status = 0 ] || fail "register-event-source.cmd exited with $status"
-exe=$("$wine" winepath -w "$work/unpacked/cgidemo.exe" 2>/dev/null | tr -d '\r')
-values=$("$wine" reg query "$key" 2>/dev/null | tr -d '\r')
+exe=$(wine winepath -w "$work/unpacked/cgidemo.exe" 2>/dev/null | tr -d '\r')
+values=$(wine reg query "$key" 2>/dev/null | tr -d '\r')
 echo "$values"
 grep -qiF "EventMessageFile    REG_EXPAND_SZ    $exe" <<<"$values" ||
   fail "$key has no EventMessageFile REG_EXPAND_SZ $exe"
@@ -88,7 +87,7 @@ grep -qiE 'TypesSupported +REG_DWORD +0x0*7$' <<<"$values" || fail "$key has no 
 mkdir "$work/alone"
 cp "$work/unpacked/register-event-source.cmd" "$work/alone/"
 set +e
-said=$(cd "$work/alone" && "$wine" cmd /c register-event-source.cmd </dev/null 2>&1)
+said=$(cd "$work/alone" && wine cmd /c register-event-source.cmd </dev/null 2>&1)
 status=$?
 set -e
 [ $status = 2 ] || fail "register-event-source.cmd without cgidemo.exe exited with $status, not 2"

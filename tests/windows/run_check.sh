@@ -1,10 +1,8 @@
 #!/usr/bin/env bash
-# run_check.sh <loader> <prefix folder> <check.exe> <arguments...>
-# Runs one of the Windows check programs under Wine in the build's prefix.
-# Where the prefix's set-up found that this machine cannot run the loader
-# (<prefix folder>.cannot-run), exits with 77: skipped, with the reason.
+# run_check.sh <check.exe> <arguments...>
+# Runs one of the Windows check programs under the run's Wine in its prefix
+# (WINEPREFIX); skipped, with the reason, where this machine cannot run the
+# run.
 . "$(dirname "$0")/../support/common.sh"
-loader=$1 prefix=$2
-shift 2
-skip_where_cannot_run "$prefix.cannot-run"
-WINEPREFIX=$prefix WINEDEBUG=-all exec "$loader" "$@"
+. "$(dirname "$0")/wine.sh"
+WINEDEBUG=-all wine "$@"
