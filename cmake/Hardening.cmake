@@ -75,7 +75,7 @@ endif()
 # _fini are then never called, and the IBT mark (-z ibt) is true.
 add_library(cet_marked INTERFACE)
 if(NOT WIN32 AND NOT CGIDEMO_SANITIZE AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
-  target_sources(cet_marked INTERFACE ${PROJECT_SOURCE_DIR}/platform/cxx_runtime/cet_init_fini.c)
+  target_sources(cet_marked INTERFACE ${CMAKE_CURRENT_LIST_DIR}/../platform/cxx_runtime/cet_init_fini.c)
   target_link_options(cet_marked INTERFACE -Wl,-z,ibt -Wl,-z,shstk
     -Wl,-init=cgidemo_cet_init -Wl,-fini=cgidemo_cet_fini)
 endif()
