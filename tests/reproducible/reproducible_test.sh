@@ -13,13 +13,18 @@ command -v git >/dev/null || die "needs git, to list the source's files"
 rm -rf "$work" && mkdir -p "$work"
 unset SOURCE_DATE_EPOCH
 
-# build <folder> <umask>: the copy of the source in <folder>/source, built
-# in <folder>/source/build*, its packages in <folder>/packages.
+# copy <folder>: the source into <folder>/source.
+copy() {
+  mkdir -p "$1/source"
+  (cd "$source_dir" && git ls-files -z --cached --others --exclude-standard |
+    tar --null -T - --ignore-failed-read -cf - 2>/dev/null) | tar -xf - -C "$1/source"
+}
+
+# build <folder> <umask>: the copy in <folder>/source, built in
+# <folder>/source/build*, its packages in <folder>/packages.
 build() {
   local folder=$1 mask=$2 src=$1/source
-  mkdir -p "$src" "$folder/packages"
-  (cd "$source_dir" && git ls-files -z --cached --others --exclude-standard | tar --null -T - --ignore-failed-read -cf - 2>/dev/null) |
-    tar -xf - -C "$src"
+  mkdir -p "$folder/packages"
   (
     umask "$mask"
     cd "$src"
@@ -39,6 +44,9 @@ build() {
 
 first=$work/first
 second=$work/the-second-build/elsewhere
+# Both copies first: the builds are of the same source, however long they take.
+copy "$first"
+copy "$second"
 echo "building in $first"
 build "$first" 022
 echo "building in $second, later, with umask 077"
