@@ -61,5 +61,11 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_CGIDEMO_DOC ${deb_doc})
 set(CPACK_CGIDEMO_CHANGELOG ${CMAKE_BINARY_DIR}/packaging/changelog)
 set(CPACK_CGIDEMO_APACHE_SNIPPET ${CMAKE_BINARY_DIR}/packaging/apache2.conf)
-set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/PackageStage.cmake)
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/PackageStage.cmake
+  ${PROJECT_SOURCE_DIR}/cmake/PackageModes.cmake)
+# Reproducible: the entries' times and modes, and the .deb made again by
+# dpkg-deb (see the files).
+set(CPACK_CGIDEMO_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/PackageDate.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/PackageRebuildDeb.cmake)
 include(CPack)

@@ -38,4 +38,9 @@ set(CPACK_PACKAGE_FILE_NAME cgidemo-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME})
 # are where they belong.
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 set(CPACK_STRIP_FILES ON)
+# Reproducible: the entries' times, modes and order (see the files).
+set(CPACK_CGIDEMO_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/PackageDate.cmake)
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/PackageModes.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/PackageSortZip.cmake)
 include(CPack)

@@ -5,11 +5,16 @@ set -euo pipefail
 # clang-14 and libclang-rt-14-dev: the libFuzzer targets of tests/fuzz.
 # dpkg-dev, file and lintian: the Debian package (cpack -G DEB) and its check;
 # apache2 and curl: the tests that serve the program through Apache;
-# iproute2: the network namespaces the package test puts server and client in.
+# iproute2: the network namespaces the package test puts server and client in;
+# devscripts: hardening-check, which the package test checks the program and
+# library with; strip-nondeterminism: sorts the Windows zips' entries
+# (cmake/PackageSortZip.cmake); diffoscope-minimal: shows how two builds'
+# packages differ (tests/reproducible).
 # The mingw-w64 cross compilers and Wine: the Windows builds and their tests
 # (tests/windows); Wine's 32-bit loader comes below.
 packages=(cmake g++ make libgtest-dev valgrind rsyslog clang-14 libclang-rt-14-dev
-  python3 hyperfine wrk time dpkg-dev file lintian apache2 curl iproute2
+  python3 hyperfine wrk time dpkg-dev file lintian apache2 curl iproute2 devscripts
+  strip-nondeterminism diffoscope-minimal
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine64 wine)
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The Debian package: built with CPack, its contents as listed below, no
-# lintian errors or warnings, and, unpacked into a temporary root, served by
+# lintian errors or warnings, its program and library hardened, and, unpacked into a temporary root, served by
 # Apache (mod_cgid, Debian's default, and mod_cgi) through Debian's own
 # serve-cgi-bin.conf and the package's own snippet, both pointed at that
 # root: the program answers GET and POST with the whole page, the form is at
@@ -38,6 +38,7 @@ expected_contents=$(
     for f in changelog.gz copyright examples/lighttpd-50-cgidemo.conf examples/nginx-cgidemo.conf; do
       echo "-rw-r--r-- ./usr/share/doc/cgidemo/$f"
     done
+    echo "drwxr-xr-x ./"
     printf 'drwxr-xr-x ./%s/\n' etc etc/apache2 etc/apache2/conf-available usr/lib/cgi-bin usr/share \
       usr/share/cgidemo usr/share/doc usr/share/doc/cgidemo usr/share/doc/cgidemo/examples
   } | sort -k 2 -u
@@ -64,6 +65,22 @@ echo "lintian: $(grep -cE '^E: ' "$work/lintian.log" || true) errors, $(grep -cE
 root="$served/root"
 dpkg-deb -x "$deb" "$root"
 chmod 755 "$root"
+
+# The program and the library hardened as Debian builds its own (see
+# cmake/Hardening.cmake), checked with devscripts' hardening-check: PIE (the
+# program), stack protector, fortified functions, RELRO, BIND_NOW and the
+# CET marks (IBT and SHSTK). Its stack-clash check can only say "unknown"
+# where no function has a frame large enough to need probes.
+for f in "usr/lib/cgi-bin/cgidemo" "usr/$private/libquenmark.so"; do
+  report=$(hardening-check "$root/$f") || fail "hardening-check finds $f not hardened"
+  echo "$report"
+  for line in "Stack protected: yes" "Fortify Source functions: yes" "Read-only relocations: yes" \
+              "Immediate binding: yes" "Control flow integrity: yes"; do
+    grep -qF "$line" <<<"$report" || fail "$f: no '$line'"
+  done
+  [[ $f == */cgidemo ]] && { grep -qF "Position Independent Executable: yes" <<<"$report" || fail "$f is no PIE"; }
+  readelf -n "$root/$f" | grep -q 'x86 feature: IBT, SHSTK' || fail "$f has no CET note (IBT, SHSTK)"
+done
 # Debian's serve-cgi-bin.conf and the snippet the package links into
 # conf-available, each pointed at the unpacked tree, in a conf-enabled
 # folder that Apache reads in its own order.

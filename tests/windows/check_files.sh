@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # check_files.sh win32|win64 <folder> <file> <objdump> "<entries>" <fixtures folder>
 # The program and the DLL in folder are 32-bit (PE32) or 64-bit (PE32+)
-# Windows files that import system DLLs only (the compiler's runtimes are
-# linked in), and the DLL exports exactly its entries under their plain
-# names (LibVersion, not _LibVersion@0), and the program has its message
-# table. The entries come from the list the
-# build exports (QUENMARK_ENTRIES in quenmark/CMakeLists.txt), separated by
+# Windows files with ASLR and DEP and no time stamp, that import system DLLs
+# only (the compiler's runtimes, libssp included, are linked in), and the
+# DLL exports exactly its entries under their plain names (LibVersion, not
+# _LibVersion@0), and the program has its message table. The entries come
+# from the list the build exports (QUENMARK_ENTRIES in quenmark/CMakeLists.txt), separated by
 # spaces. The stand-in DLLs the tests run against export some of them, under
 # the same plain names.
 . "$(dirname "$0")/../support/common.sh"
@@ -21,6 +21,15 @@ for f in cgidemo.exe quenmark.dll; do
   type=$("$file" -b "$folder/$f")
   echo "$f: $type"
   [[ $type == "$format"*"$machine"* ]] || fail "$f is not a $format for $machine"
+  # ASLR (64-bit: with high-entropy addresses), DEP, and no link time
+  # stamped in (cmake/Hardening.cmake).
+  headers=$("$objdump" -p "$folder/$f")
+  marks="DYNAMIC_BASE NX_COMPAT"
+  [ "$arch" = x64 ] && marks="$marks HIGH_ENTROPY_VA"
+  for mark in $marks; do
+    grep -Eq "^\s+$mark\$" <<<"$headers" || fail "$f lacks $mark"
+  done
+  grep -Eq '^Time/Date\s+Thu Jan  1 00:00:00 1970$' <<<"$headers" || fail "$f has a link time stamped in"
   imports=$("$objdump" -p "$folder/$f" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z' | sort -u)
   echo "$f imports:" $imports
   for dll in $imports; do
