@@ -18,6 +18,7 @@
 #include <regex>
 #include <string>
 
+#include "ExpectedPage.h"
 #include "ProgramRun.h"
 #include "TableRow.h"
 
@@ -109,5 +110,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, EscapeAttempt,
                                          AttemptCase{"ProgramAtStartup", "program", true},
                                          AttemptCase{"ProgramOnceStarted", "program", false}),
                          test::RowName());
+
+// The loader's message for an entry the library lacks is read from the C
+// library's message catalogue in the locale's language: the entries the run
+// calls once started are looked up before, and a missing one is logged and
+// the run goes on as everywhere else.
+TEST(ConfinedRun, EntryMissingInAnotherLanguageIsLoggedAndTheRunGoesOn) {
+  test::Request request;
+  request.environment = {"LC_MESSAGES=de_DE.UTF-8", "CONTENT_LENGTH=15"};
+  request.body = "item=red+apples";
+  request.fixture = "no_ReadLn";
+  const test::Response response = test::Run(request);
+  EXPECT_EQ(response.log,
+            test::LogLine(expected::TrapEntry(453, "Can't find DLL entry point ReadLn in " + test::LibraryName(), 50)));
+  EXPECT_NE(response.page.find("</body></html>"), std::string::npos) << response.page;
+  EXPECT_EQ(response.exitStatus, 0);
+}
 
 }  // namespace
