@@ -10,7 +10,6 @@
 #include <signal.h>
 #include <stddef.h>
 #include <stdlib.h>
-#include <string.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
@@ -92,7 +91,7 @@ const sock_filter kFilter[] = {
     ALLOW(connect),
     ALLOW(sendto),
     ALLOW(close),
-    // The log entry's process id (LOG_PID), and this file's own line.
+    // The log entry's process id (LOG_PID).
     ALLOW(getpid),
     // A one-time initialisation (the unwinder's, at the first failure)
     // wakes its waiters when done.
@@ -129,16 +128,14 @@ char *AppendDecimal(char *at, long value) {
   return at;
 }
 
-// A refused call: one line on standard error, in the system log copy's form
-// (name[pid]: ...), then the process ends without a core file and without
-// flushing the page. Only calls the filter allows are made here.
+// A refused call: one line on standard error, then the process ends without
+// a core file and without flushing the page. Only calls the filter allows
+// are made here.
 void RefusedCall(int, siginfo_t *info, void *) {
   char line[256];
   char *at = line;
   at = AppendText(at, lineName);
-  *at++ = '[';
-  at = AppendDecimal(at, getpid());
-  at = AppendText(at, "]: system call ");
+  at = AppendText(at, ": system call ");
   at = AppendDecimal(at, info->si_syscall);
   at = AppendText(at, " refused: the process is confined once started; the run ends\n");
   if (write(STDERR_FILENO, line, static_cast<size_t>(at - line)) < 0) {
@@ -147,6 +144,10 @@ void RefusedCall(int, siginfo_t *info, void *) {
   _exit(128 + SIGSYS);
 }
 
+// The reason for a refused step, with its error number (EINVAL from
+// PR_SET_SECCOMP: a kernel without seccomp filters).
+std::string Refused(const char *step) { return std::string(step) + " failed with error " + std::to_string(errno); }
+
 }  // namespace
 
 bool ConfineProcess(const char *name, std::string &error) {
@@ -154,23 +155,23 @@ bool ConfineProcess(const char *name, std::string &error) {
   // date; loaded now, as later it could not be read and the date would be
   // in UTC.
   tzset();
-  // The conversions of the locale's character set are loaded at the first
-  // multibyte character (gconv's module cache).
-  mblen(nullptr, 0);
+  // The conversions of a multibyte character set are loaded at the first
+  // character that needs one (gconv's module cache). Single-byte sets are
+  // never converted: text is counted in bytes there.
+  if (MB_CUR_MAX > 1) mblen(nullptr, 0);
 
   lineName = name;
-  struct sigaction action {};
+  struct sigaction action {};  // no signal blocked in the handler but SIGSYS itself
   action.sa_sigaction = RefusedCall;
   action.sa_flags = SA_SIGINFO;
-  sigemptyset(&action.sa_mask);
   if (sigaction(SIGSYS, &action, nullptr) != 0) {
-    error = std::string("sigaction: ") + strerror(errno);
+    error = Refused("sigaction");
     return false;
   }
   // Nothing the process starts could gain rights (set-user-ID files); also
   // what lets an unprivileged process install a filter.
   if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) {
-    error = std::string("PR_SET_NO_NEW_PRIVS: ") + strerror(errno);
+    error = Refused("PR_SET_NO_NEW_PRIVS");
     return false;
   }
   // valgrind runs the program's calls itself, with calls of its own.
@@ -178,8 +179,8 @@ bool ConfineProcess(const char *name, std::string &error) {
   sock_fprog program{};
   program.len = static_cast<unsigned short>(sizeof kFilter / sizeof kFilter[0]);
   program.filter = const_cast<sock_filter *>(kFilter);
-  if (syscall(__NR_seccomp, SECCOMP_SET_MODE_FILTER, 0, &program) != 0) {
-    error = std::string("seccomp: ") + strerror(errno);
+  if (prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program, 0, 0) != 0) {
+    error = Refused("PR_SET_SECCOMP");
     return false;
   }
   return true;
