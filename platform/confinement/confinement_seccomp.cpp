@@ -1,7 +1,7 @@
 // Linux: PR_SET_NO_NEW_PRIVS and a fixed seccomp filter (see confinement.h).
-// The filter is a constant BPF program rather than one built by libseccomp:
-// building it at run time cost more start-up than the program's whole bound
-// allows (docs/robustness.md has the figures).
+// The filter is a constant BPF program rather than one built by libseccomp,
+// which builds it at run time for about as many instructions as a whole run
+// takes (docs/robustness.md has the figures).
 #include "confinement/confinement.h"
 
 #include <linux/audit.h>
