@@ -2,6 +2,7 @@
 // the run with their log entries and no output; a good library gets a page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 
 #include <regex>
@@ -106,6 +107,26 @@ INSTANTIATE_TEST_SUITE_P(
                         LogLine(kNoConsole, EntryType::Error),
                     {EntryType::Information, EntryType::Error}}),
     test::RowName());
+
+// Windows searches PATH for a DLL by default; the program narrows its
+// search to its own folder and System32, so a library in a folder on PATH
+// is never loaded either. (Wine puts WINEPATH in front of PATH.)
+TEST(LibrarySearch, LibraryOnPathIsNotLoaded) {
+  if (!test::WindowsBuild()) GTEST_SKIP() << "the Linux loader never looks for a library on PATH";
+  std::string folder = "Z:" + test::FixtureFolder("version150");
+  std::replace(folder.begin(), folder.end(), '/', '\\');
+  test::Request request;
+  request.environment = {"CONTENT_LENGTH=15", "WINEPATH=" + folder};
+  request.body = "item=red+apples";
+  request.program = test::ProgramIn(test::FixtureFolder("alone"));
+  const test::Response response = test::Run(request);
+  EXPECT_EQ(response.page, "");
+  EXPECT_EQ(response.log, LogLine("Error 48 - Error in loading DLL: " + test::LibraryName() + ": " +
+                                      test::MissingLibraryReason() + ") in IsDLLInstalled()",
+                                  EntryType::Error) +
+                              LogLine(kNotInstalled, EntryType::Error));
+  EXPECT_EQ(response.exitStatus, 1);
+}
 
 struct VersionCase : test::NamedRow {
   const char *fixture;
