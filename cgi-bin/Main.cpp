@@ -15,6 +15,7 @@
 #include "PostedInput.h"
 #include "QueryArguments.h"
 #include "RowTrap.h"
+#include "RunConfinement.h"
 #include "ServerEnvironment.h"
 #include "StartupChecks.h"
 #include "process/process.h"
@@ -65,6 +66,11 @@ void Main() {
     /* 11 */ row(WriteNoConsoleEntry);
     /* 12 */ End(kStartupFailed);
   }
+
+  // Start-up is over: from here on the run can only read the body, write
+  // the page and log. Not a row of the table, it changes nothing the table
+  // shows; it logs its own failure and the run goes on.
+  row(ConfineTheRun);
 
   /* 13 */ LineMarker = 10;
   /* 14 */ row(WriteCGIHeader);

@@ -31,34 +31,42 @@ void *library = nullptr;
 // The library is looked for by its bare name, so the loader's usual search
 // applies (see platform/dynamic_library): on Linux LD_LIBRARY_PATH, then the
 // program's RUNPATH ($ORIGIN, its own folder), then the system's folders; on
-// Windows the program's own folder first. A failed load is tried again at
-// the next call.
-void *BindEntry(const char *name) {
+// Windows the program's own folder, then System32 only. A failed load is
+// tried again at the next call.
+void *LookUpEntry(const char *name) {
   std::string reason;
   if (library == nullptr) {
     library = platform::LoadDynamicLibrary(kLibraryName, reason);
     if (library == nullptr) throw Failure(kErrorLoadingLibrary, "Error in loading DLL: " + reason);
   }
-  void *entry = platform::FindLibraryEntry(library, name, reason);
-  if (entry == nullptr)
-    throw Failure(kEntryPointNotFound, std::string("Can't find DLL entry point ") + name + " in " + kLibraryName);
-  return entry;
+  return platform::FindLibraryEntry(library, name, reason);
 }
 
-// One entry: bound at its first call, then kept. constinit: no initialiser
+Failure EntryMissing(const char *name) {
+  return Failure(kEntryPointNotFound, std::string("Can't find DLL entry point ") + name + " in " + kLibraryName);
+}
+
+// One entry: looked up at its first call (or by BindRunEntries), then kept;
+// an entry the library lacks fails at each call. constinit: no initialiser
 // runs at start.
 template <typename Signature>
 class Entry {
  public:
   constexpr explicit Entry(const char *name) : name_(name) {}
   Signature *operator()() {
-    if (function_ == nullptr) function_ = reinterpret_cast<Signature *>(BindEntry(name_));
+    if (!lookedUp_) LookUp();
+    if (function_ == nullptr) throw EntryMissing(name_);
     return function_;
+  }
+  void LookUp() {
+    function_ = reinterpret_cast<Signature *>(LookUpEntry(name_));
+    lookedUp_ = true;
   }
 
  private:
   const char *name_;
   Signature *function_ = nullptr;
+  bool lookedUp_ = false;
 };
 
 constinit Entry<LibVersionEntry> libVersion("LibVersion");
@@ -79,6 +87,20 @@ constinit Entry<ClsEntry> cls("Cls");
 constinit Entry<URLEncodeEntry> urlEncode("URLEncode");
 
 }  // namespace
+
+void BindRunEntries() {
+  try {
+    inNativeConsole.LookUp();
+    writeLn.LookUp();
+    phpDateNow.LookUp();
+    readLn.LookUp();
+    urlDecode.LookUp();
+    getCGIArgs.LookUp();
+    closeConsole.LookUp();
+  } catch (const Failure &) {
+    // The library could not be loaded: each entry tries again at its call.
+  }
+}
 
 int32_t LibVersion() { return libVersion()(); }
 int32_t OpenConsole() { return openConsole()(); }

@@ -2,6 +2,8 @@
 // by name in the library (libquenmark.so; quenmark.dll on Windows) at its
 // first call and kept for later calls; nothing is bound at start. A missing
 // library raises failure 48 and a missing entry failure 453 in the caller.
+// BindRunEntries looks up ahead of time the entries Main calls once started
+// (see RunConfinement.h); a missing one still fails at each of its calls.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +13,8 @@
 #include "support/LibString.h"
 
 namespace quenmark {
+
+void BindRunEntries();
 
 int32_t LibVersion();
 int32_t OpenConsole();

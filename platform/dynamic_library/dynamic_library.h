@@ -1,7 +1,7 @@
 // Dynamic loading by name: a library found by the system's usual search
 // (on Linux LD_LIBRARY_PATH, the program's RUNPATH, the system folders; on
-// Windows the program's own folder, the system folders, PATH, but never the
-// current folder) and entries looked up in it by name.
+// Windows the program's own folder and System32 only, never the current
+// folder or PATH) and entries looked up in it by name.
 #pragma once
 
 #include <string>

@@ -1,8 +1,8 @@
-// LoadLibraryW by bare name: the program's own folder comes first in the
-// search, then the system folders and PATH. The current folder is taken out
-// of the search before the first load (SetDllDirectoryW with an empty
-// name), so a DLL planted where the web server starts the program is never
-// loaded.
+// LoadLibraryW by bare name, from the program's own folder and System32
+// only: before the first load the search is narrowed to those two
+// (SetDefaultDllDirectories, Microsoft's guidance against DLL planting), so a
+// DLL planted in the folder the web server starts the program in, or in a
+// folder on PATH, is never loaded.
 #include <windows.h>
 
 #include <string>
@@ -62,7 +62,8 @@ std::string SystemReason(const char *file = nullptr) {
 
 void *LoadDynamicLibrary(const char *name, std::string &error) {
   static bool searchHardened = false;
-  if (!searchHardened) searchHardened = SetDllDirectoryW(L"") != 0;
+  if (!searchHardened)
+    searchHardened = SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32) != 0;
   // A library that cannot be loaded is reported to the caller, never in a
   // message box (there is no one to click it under a web server).
   DWORD oldMode = 0;

@@ -2,6 +2,7 @@
 // the run with their log entries and no output; a good library gets a page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 
 #include <regex>
@@ -25,6 +26,7 @@ struct StartupCase : test::NamedRow {
   bool closeStandardOutput;
   std::string log;
   std::vector<EntryType> types;  // of the log's entries, in turn
+  std::string workingFolder = "";  // the program's current folder; empty: the test's own
 };
 
 
@@ -40,6 +42,7 @@ TEST_P(StartupFailure, LogsItsEntriesAndWritesNothing) {
   request.fixture = c.fixture;
   if (!c.program.empty()) request.program = c.program;
   request.closeStandardOutput = c.closeStandardOutput;
+  request.workingFolder = c.workingFolder;
   const test::Response response = test::Run(request);
   EXPECT_EQ(response.page, "");
   if (test::WindowsBuild() && c.closeStandardOutput) {
@@ -70,6 +73,15 @@ INSTANTIATE_TEST_SUITE_P(
         // The loader's reason reads as a format (on Linux it names the
         // fixture's folder, not_a_library_%s%n; Windows fills the "%1" of
         // its text with the file's name): it is logged as text.
+        // A library in the folder the program is started in, away from the
+        // program, is never loaded (on Windows the search is narrowed to
+        // the program's folder and System32 before the first load).
+        StartupCase{"LibraryInCurrentFolderIsNotLoaded", "", test::ProgramIn(test::FixtureFolder("alone")), false,
+                    LogLine("Error 48 - Error in loading DLL: " + test::LibraryName() + ": " +
+                                test::MissingLibraryReason() + ") in IsDLLInstalled()",
+                            EntryType::Error) +
+                        LogLine(kNotInstalled, EntryType::Error),
+                    kTwoErrors, test::FixtureFolder("version150")},
         StartupCase{"LoaderErrorReadsAsAFormat", "not_a_library_%s%n", "", false,
                     LogLine("Error 48 - Error in loading DLL: " + test::NotALibraryReason("not_a_library_%s%n") +
                                 ") in IsDLLInstalled()",
@@ -95,6 +107,26 @@ INSTANTIATE_TEST_SUITE_P(
                         LogLine(kNoConsole, EntryType::Error),
                     {EntryType::Information, EntryType::Error}}),
     test::RowName());
+
+// Windows searches PATH for a DLL by default; the program narrows its
+// search to its own folder and System32, so a library in a folder on PATH
+// is never loaded either. (Wine puts WINEPATH in front of PATH.)
+TEST(LibrarySearch, LibraryOnPathIsNotLoaded) {
+  if (!test::WindowsBuild()) GTEST_SKIP() << "the Linux loader never looks for a library on PATH";
+  std::string folder = "Z:" + test::FixtureFolder("version150");
+  std::replace(folder.begin(), folder.end(), '/', '\\');
+  test::Request request;
+  request.environment = {"CONTENT_LENGTH=15", "WINEPATH=" + folder};
+  request.body = "item=red+apples";
+  request.program = test::ProgramIn(test::FixtureFolder("alone"));
+  const test::Response response = test::Run(request);
+  EXPECT_EQ(response.page, "");
+  EXPECT_EQ(response.log, LogLine("Error 48 - Error in loading DLL: " + test::LibraryName() + ": " +
+                                      test::MissingLibraryReason() + ") in IsDLLInstalled()",
+                                  EntryType::Error) +
+                              LogLine(kNotInstalled, EntryType::Error));
+  EXPECT_EQ(response.exitStatus, 1);
+}
 
 struct VersionCase : test::NamedRow {
   const char *fixture;

@@ -161,6 +161,8 @@ Response Run(const Request &request) {
   else
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (!request.workingFolder.empty())
+    posix_spawn_file_actions_addchdir_np(&actions, request.workingFolder.c_str());
   const std::string logRecord = folder.File("log-priorities");
   posix_spawn_file_actions_addopen(&actions, kLogRecordFd, logRecord.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
 

@@ -37,6 +37,7 @@ struct Request {
   std::string program = ProgramPath();
   std::string fixture;                   // a stand-in library's name, or empty for the real one
                                          // (on Windows the program copy beside it runs)
+  std::string workingFolder;             // the folder the program starts in; empty: the test's own
   bool closeStandardOutput = false;
   bool closeStandardInput = false;
   // Standard output a pipe whose reader takes this many bytes and then closes
