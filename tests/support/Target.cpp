@@ -17,7 +17,8 @@ std::unique_ptr<Target> ChosenTarget() {
   // The loaders and folders are set by CMake (empty when tests/windows
   // found no tools).
   if (name == "wine64") return std::make_unique<WineTarget>(CGIDEMO_WINE64, CGIDEMO_WINDOWS_X64, CGIDEMO_WINE64_PREFIX);
-  if (name == "wine32") return std::make_unique<WineTarget>(CGIDEMO_WINE32, CGIDEMO_WINDOWS_X86, CGIDEMO_WINE32_PREFIX);
+  if (name == "wine32") return std::make_unique<WineTarget>(CGIDEMO_WINE32, CGIDEMO_WINDOWS_X86, CGIDEMO_WINE32_PREFIX,
+                                                               CGIDEMO_WINE32_LAUNCHER);
   throw std::runtime_error("CGIDEMO_TARGET is linux, wine64 or wine32, not " + name);
 }
 

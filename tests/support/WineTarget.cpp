@@ -44,8 +44,8 @@ std::string WineDebugString(const std::string &text) {
 
 }  // namespace
 
-WineTarget::WineTarget(std::string loader, std::string build, std::string prefix)
-    : loader_(std::move(loader)), build_(std::move(build)), prefix_(std::move(prefix)) {}
+WineTarget::WineTarget(std::string loader, std::string build, std::string prefix, std::string launcher)
+    : loader_(std::move(loader)), build_(std::move(build)), prefix_(std::move(prefix)), launcher_(std::move(launcher)) {}
 
 bool WineTarget::Windows() const { return true; }
 
@@ -64,10 +64,14 @@ std::string WineTarget::NotALibraryReason(const std::string &) const {
 }
 
 // The program finds a stand-in library beside it: the fixture's folder holds
-// a copy of the program.
+// a copy of the program. A launcher, when there is one, comes first.
 std::vector<std::string> WineTarget::Command(const Request &request) const {
   const bool besideFixture = !request.fixture.empty() && request.program == ProgramPath();
-  return {loader_, besideFixture ? ProgramIn(FixtureFolder(request.fixture)) : request.program};
+  std::vector<std::string> command;
+  if (!launcher_.empty()) command.push_back(launcher_);
+  command.push_back(loader_);
+  command.push_back(besideFixture ? ProgramIn(FixtureFolder(request.fixture)) : request.program);
+  return command;
 }
 
 // The prefix, and Wine's trace of the event log (the log entries) only.

@@ -10,8 +10,9 @@ namespace test {
 class WineTarget final : public Target {
  public:
   // loader: Wine's loader for the build's word size; build: the Windows
-  // build folder; prefix: the Wine prefix the runs share.
-  WineTarget(std::string loader, std::string build, std::string prefix);
+  // build folder; prefix: the Wine prefix the runs share; launcher: a
+  // command the loader is started through (a guest's), or empty.
+  WineTarget(std::string loader, std::string build, std::string prefix, std::string launcher = "");
 
   bool Windows() const override;
   std::string ProgramPath() const override;
@@ -30,7 +31,7 @@ class WineTarget final : public Target {
   std::optional<std::string> CannotRunReason() const override;
 
  private:
-  std::string loader_, build_, prefix_;
+  std::string loader_, build_, prefix_, launcher_;
 };
 
 }  // namespace test

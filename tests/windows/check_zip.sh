@@ -11,13 +11,22 @@
 . "$(dirname "$0")/../support/common.sh"
 zip=$1 arch=$2 wine=$3 note=$4 version=$5 cmake=$6
 skip_where_cannot_run "$note"
+# Where the loader runs in a guest (tests/guest): CGIDEMO_LAUNCHER, the
+# command it is started through, and CGIDEMO_WINE_PREFIX_TEMPLATE, the
+# guest's made prefix, copied there rather than made again (minutes under
+# emulation). Neither is passed on.
+launcher=(${CGIDEMO_LAUNCHER:-})
+template=${CGIDEMO_WINE_PREFIX_TEMPLATE:-}
+unset CGIDEMO_LAUNCHER CGIDEMO_WINE_PREFIX_TEMPLATE
 
-work=$(mktemp -d /tmp/cgidemo-zip-XXXXXX)
+work=$(mktemp -d "${TMPDIR:-/tmp}/cgidemo-zip-XXXXXX")
 export WINEPREFIX=$work/prefix WINEDEBUG=-all
+[ -z "$template" ] || WINEPREFIX=/tmp/$(basename "$work")-prefix
 server="$(dirname "$(readlink -f "$wine")")/wineserver"
 [ -x "$server" ] || server=wineserver
 finish() {
-  "$server" --kill </dev/null >/dev/null 2>&1 || true
+  "${launcher[@]}" "$server" --kill </dev/null >/dev/null 2>&1 || true
+  [ -z "$template" ] || "${launcher[@]}" rm -rf "$WINEPREFIX" </dev/null || true
   rm -rf "$work"
 }
 trap finish EXIT
@@ -39,14 +48,18 @@ grep -q 'action="/cgi-bin/cgidemo.exe?a=1&amp;b=2"' "$work/unpacked/TEST.HTM" ||
   fail "TEST.HTM does not post to /cgi-bin/cgidemo.exe?a=1&amp;b=2"
 grep -q 'href="/cgi-bin/cgidemo.exe"' "$work/unpacked/TEST.HTM" || fail "TEST.HTM's GET link is not cgidemo.exe"
 
-WINEARCH=$arch "$wine" wineboot --init </dev/null >/dev/null 2>&1
-"$server" --wait </dev/null >/dev/null 2>&1 || true
+if [ -n "$template" ]; then
+  "${launcher[@]}" cp -a "$template" "$WINEPREFIX" </dev/null
+else
+  WINEARCH=$arch "$wine" wineboot --init </dev/null >/dev/null 2>&1
+  "$server" --wait </dev/null >/dev/null 2>&1 || true
+fi
 
 # The unpacked program answers a POST with the whole page.
 set +e
 (cd "$work/unpacked" && printf 'item=red+apples' |
   REQUEST_METHOD=POST CONTENT_LENGTH=15 QUERY_STRING='a=1&b=2' GATEWAY_INTERFACE=CGI/1.1 \
-    SCRIPT_NAME=/cgi-bin/cgidemo.exe "$wine" ./cgidemo.exe >"$work/page" 2>"$work/log")
+    SCRIPT_NAME=/cgi-bin/cgidemo.exe "${launcher[@]}" "$wine" ./cgidemo.exe >"$work/page" 2>"$work/log")
 status=$?
 set -e
 [ $status = 0 ] || fail "cgidemo.exe exited with $status: $(cat "$work/log")"
@@ -72,13 +85,13 @@ cmp -s <(tail -c 15 "$work/page") <(printf '</body></html>\n') ||
 # The registration script, beside the program, writes the event source.
 key='HKLM\SYSTEM\CurrentControlSet\Services\EventLog\Application\cgidemo'
 set +e
-said=$(cd "$work/unpacked" && "$wine" cmd /c register-event-source.cmd </dev/null 2>&1)
+said=$(cd "$work/unpacked" && "${launcher[@]}" "$wine" cmd /c register-event-source.cmd </dev/null 2>&1)
 status=$?
 set -e
 echo "register-event-source.cmd: $said"
 [ $status = 0 ] || fail "register-event-source.cmd exited with $status"
-exe=$("$wine" winepath -w "$work/unpacked/cgidemo.exe" 2>/dev/null | tr -d '\r')
-values=$("$wine" reg query "$key" 2>/dev/null | tr -d '\r')
+exe=$("${launcher[@]}" "$wine" winepath -w "$work/unpacked/cgidemo.exe" 2>/dev/null | tr -d '\r')
+values=$("${launcher[@]}" "$wine" reg query "$key" 2>/dev/null | tr -d '\r')
 echo "$values"
 grep -qiF "EventMessageFile    REG_EXPAND_SZ    $exe" <<<"$values" ||
   fail "$key has no EventMessageFile REG_EXPAND_SZ $exe"
@@ -88,7 +101,7 @@ grep -qiE 'TypesSupported +REG_DWORD +0x0*7$' <<<"$values" || fail "$key has no 
 mkdir "$work/alone"
 cp "$work/unpacked/register-event-source.cmd" "$work/alone/"
 set +e
-said=$(cd "$work/alone" && "$wine" cmd /c register-event-source.cmd </dev/null 2>&1)
+said=$(cd "$work/alone" && "${launcher[@]}" "$wine" cmd /c register-event-source.cmd </dev/null 2>&1)
 status=$?
 set -e
 [ $status = 2 ] || fail "register-event-source.cmd without cgidemo.exe exited with $status, not 2"

@@ -7,4 +7,8 @@
 loader=$1 prefix=$2
 shift 2
 skip_where_cannot_run "$prefix.cannot-run"
-WINEPREFIX=$prefix WINEDEBUG=-all exec "$loader" "$@"
+# CGIDEMO_LAUNCHER: a command the loader is started through (a guest's, see
+# tests/guest), not passed on.
+launcher=(${CGIDEMO_LAUNCHER:-})
+unset CGIDEMO_LAUNCHER
+WINEPREFIX=$prefix WINEDEBUG=-all exec "${launcher[@]}" "$loader" "$@"
