@@ -68,7 +68,7 @@ case $action in
     qemu-system-x86_64 -nodefaults -no-user-config -display none -daemonize -pidfile "$state/qemu.pid" \
       -accel tcg,thread=multi,tb-size=1024 -cpu max,-smap -smp 2 -m 4G \
       -kernel "$image/vmlinuz" -initrd "$image/initrd.img" \
-      -append "root=/dev/vda rw console=ttyS0 quiet panic=-1 init=/usr/local/sbin/cgidemo-init $append cgidemo.agent=$build/tests/guest/guest_agent cgidemo.port=$guest_port" \
+      -append "root=/dev/vda rw console=ttyS0 quiet panic=-1 net.ifnames=0 init=/usr/local/sbin/cgidemo-init $append cgidemo.agent=$build/tests/guest/guest_agent cgidemo.port=$guest_port" \
       -drive "file=$image/root.img,format=raw,if=virtio,snapshot=on,cache=unsafe" \
       "${shares[@]}" \
       -netdev "user,id=net,restrict=on,hostfwd=tcp:127.0.0.1:$port-10.0.2.15:$guest_port" \
@@ -92,7 +92,11 @@ case $action in
       sleep 0.5
     done
     echo "guest booted in $((SECONDS - started)) s (image $image, agent on 127.0.0.1:$port)"
-    run /bin/date -u -s "@$(date +%s.%N)" </dev/null >/dev/null
+    # The clock as here; no access times: a run at a clock past 2038
+    # (CGIDEMO_GUEST_CLOCK) would leave them on every file it reads, and a
+    # 32-bit program's stat() fails on those (EOVERFLOW), Wine's among them.
+    run /bin/sh -c 'date -u -s "@$1" >/dev/null && for m in / /tmp /dev/shm /run; do mount -o remount,noatime $m; done' \
+      sh "$(date +%s.%N)" </dev/null
     started=$SECONDS
     # The server and the services run as long as the guest; their output goes
     # nowhere, or the agent would wait for it.
