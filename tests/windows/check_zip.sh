@@ -12,14 +12,16 @@
 zip=$1 arch=$2 wine=$3 note=$4 version=$5 cmake=$6
 skip_where_cannot_run "$note"
 # Where the loader runs in a guest (tests/guest): CGIDEMO_LAUNCHER, the
-# command it is started through, and CGIDEMO_WINE_PREFIX_TEMPLATE, the
-# guest's made prefix, copied there rather than made again (minutes under
-# emulation). Neither is passed on.
+# command it is started through; CGIDEMO_WINE_PREFIX_TEMPLATE, the guest's
+# made prefix, copied there rather than made again (minutes under
+# emulation); CGIDEMO_SHARED_TMP, a temporary folder the guest sees too.
+# None is passed on.
 launcher=(${CGIDEMO_LAUNCHER:-})
 template=${CGIDEMO_WINE_PREFIX_TEMPLATE:-}
-unset CGIDEMO_LAUNCHER CGIDEMO_WINE_PREFIX_TEMPLATE
+shared_tmp=${CGIDEMO_SHARED_TMP:-/tmp}
+unset CGIDEMO_LAUNCHER CGIDEMO_WINE_PREFIX_TEMPLATE CGIDEMO_SHARED_TMP
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/cgidemo-zip-XXXXXX")
+work=$(mktemp -d "$shared_tmp/cgidemo-zip-XXXXXX")
 export WINEPREFIX=$work/prefix WINEDEBUG=-all
 [ -z "$template" ] || WINEPREFIX=/tmp/$(basename "$work")-prefix
 server="$(dirname "$(readlink -f "$wine")")/wineserver"

@@ -10,5 +10,5 @@ skip_where_cannot_run "$prefix.cannot-run"
 # CGIDEMO_LAUNCHER: a command the loader is started through (a guest's, see
 # tests/guest), not passed on.
 launcher=(${CGIDEMO_LAUNCHER:-})
-unset CGIDEMO_LAUNCHER
+unset CGIDEMO_LAUNCHER CGIDEMO_SHARED_TMP CGIDEMO_WINE_PREFIX_TEMPLATE
 WINEPREFIX=$prefix WINEDEBUG=-all exec "${launcher[@]}" "$loader" "$@"
