@@ -78,9 +78,10 @@ INSTANTIATE_TEST_SUITE_P(
 // block's size, so a 32-bit program can be handed this many. Wine's 32-bit
 // loader, though, dies of a segmentation fault on its own stack, before any
 // Windows code runs, for some layouts of a block this large (with values of
-// one character, at 32766 entries but not at 32765 or 32807): its start-up
-// reserves the address space up to 64 to 128 KiB below where its stack
-// then is, and the block's size decides where that falls. So where a Windows
+// one character, at 32766 entries but not at 32765 or 32807; the kernel logs
+// a write just below the stack pointer in ntdll.so). Its start-up reserves
+// the address space from 64 to 128 KiB below where its stack then is, so the
+// stack can hardly grow, and the block's size moves that line. So where a Windows
 // build's loader dies that way (128 + SIGSEGV: the Unix process, not the
 // Windows program, whose faults Wine turns into exit codes), the same count
 // of entries is taken again with longer values.
