@@ -35,6 +35,21 @@ if ! dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q "install ok 
   apt-get install -y -q --no-install-recommends wine32:i386
 fi
 
+# Where this kernel cannot run 32-bit programs (Wine's 32-bit loader gives
+# "Exec format error"), the 32-bit tests run in a qemu guest made with
+# debootstrap (tests/guest): qemu, debootstrap and mkfs.ext4 for its image.
+if ! /usr/lib/wine/wine --version >/dev/null 2>&1; then
+  guest_missing=()
+  for p in qemu-system-x86 debootstrap e2fsprogs; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || guest_missing+=("$p")
+  done
+  if [ ${#guest_missing[@]} -gt 0 ]; then
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -q
+    apt-get install -y -q --no-install-recommends "${guest_missing[@]}"
+  fi
+fi
+
 # A locale with a decimal comma, for the tests of number formatting.
 if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
   if ! dpkg-query -W -f='${Status}' locales 2>/dev/null | grep -q "install ok installed"; then

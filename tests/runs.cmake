@@ -23,6 +23,13 @@
 #   LAUNCHER     a command put in front of the loader that runs it elsewhere
 #                (a guest machine), with the same environment, folder,
 #                standard streams and exit status; nothing to run it here
+#   TMPDIR       (with a launcher) a folder seen at the same path where the
+#                launcher runs the loader: the end-to-end tables make their
+#                temporary folders there (as their TMPDIR; not the program's
+#                or Wine's, which would put its server's socket there)
+#   PREPARE      the command of the test <run>.prepare, which <run>.start
+#                waits for: a set-up made once and kept between test runs
+#                (a guest machine's image), which may take long; or nothing
 #   START, STOP  the commands of the tests <run>.start and <run>.stop, the
 #                set-up and clean-up of the fixture <run>; nothing for none
 #   SKIP         why this machine cannot run the run, or nothing: every test
@@ -86,21 +93,43 @@ endforeach()
 if(wine32 IN_LIST CGIDEMO_RUNS)
   execute_process(COMMAND bash -c "exec \"$0\" --version" ${wine32_LOADER}
                   RESULT_VARIABLE code OUTPUT_VARIABLE said ERROR_VARIABLE said TIMEOUT 120)
+  # CGIDEMO_WINE32_GUEST: AUTO (the probe decides), ON (the guest even where
+  # the kernel could) or OFF (no guest: the run is skipped where it cannot).
+  set(CGIDEMO_WINE32_GUEST AUTO CACHE STRING "Run the wine32 tests in a qemu guest: AUTO, ON or OFF")
+  set(cannot OFF)
   if(code EQUAL 126 AND said MATCHES "Exec format error")
+    set(cannot ON)
+  endif()
+  if((cannot AND CGIDEMO_WINE32_GUEST STREQUAL "AUTO") OR CGIDEMO_WINE32_GUEST STREQUAL "ON")
     # Where the kernel cannot, a launcher may run the loader elsewhere: a
-    # guest machine whose kernel can (tests/guest), with the build tree at
-    # the same path. Its start and stop bring the guest up and down, in
-    # place of the prefix's set-up here. Without one, the run is skipped.
+    # guest machine whose kernel can (tests/guest, docs/guest.md), with the
+    # build tree at the same path. Its image is made once and cached outside
+    # the build (wine32.prepare); its start and stop boot the guest and shut
+    # it down, in place of the prefix's set-up here; its prefix is the one
+    # made in the image.
+    find_program(CGIDEMO_QEMU qemu-system-x86_64)
+    find_program(CGIDEMO_DEBOOTSTRAP debootstrap PATHS /usr/sbin /sbin)
     set(guest ${PROJECT_SOURCE_DIR}/tests/guest)
-    if(EXISTS ${guest}/guest_run.sh AND EXISTS ${guest}/guest.sh)
-      set(wine32_LAUNCHER ${guest}/guest_run.sh)
-      set(wine32_START ${guest}/guest.sh start)
-      set(wine32_STOP ${guest}/guest.sh stop)
-      message(STATUS "The wine32 run goes through a guest machine (${guest}): this kernel does not run 32-bit programs")
+    if(CGIDEMO_QEMU AND CGIDEMO_DEBOOTSTRAP)
+      set(CGIDEMO_GUEST_STATE ${CMAKE_BINARY_DIR}/guest)
+      add_subdirectory(guest)
+      set(wine32_LAUNCHER ${CMAKE_BINARY_DIR}/tests/guest/guest_run)
+      set(wine32_PREFIX /var/lib/cgidemo/wine32-prefix)
+      set(wine32_TMPDIR ${CGIDEMO_GUEST_STATE}/tmp)
+      set(wine32_PREPARE ${guest}/image.sh)
+      set(wine32_START ${guest}/guest.sh start ${CGIDEMO_GUEST_STATE} ${CMAKE_BINARY_DIR}
+                       ${wine32_BUILD}/fixtures/wine_session.exe)
+      set(wine32_STOP ${guest}/guest.sh stop ${CGIDEMO_GUEST_STATE} ${CMAKE_BINARY_DIR})
+      message(STATUS "The wine32 run goes through a qemu guest (${guest}): this kernel does not run 32-bit programs")
     else()
+      set(missing "The wine32 run needs qemu-system-x86 and debootstrap for its guest machine "
+                  "(scripts/install-deps.sh installs them)")
+      if(CGIDEMO_TESTS_REQUIRED)
+        message(FATAL_ERROR ${missing})
+      endif()
       string(CONCAT wine32_SKIP "this kernel does not run 32-bit programs: starting Wine's loader ${wine32_LOADER} "
                     "gave \"Exec format error\" (Linux built without IA-32 emulation or started with "
-                    "ia32_emulation=off)")
+                    "ia32_emulation=off), and there is no qemu-system-x86_64 and debootstrap for a guest")
       message(STATUS "The wine32 run's tests will be skipped: ${wine32_SKIP}")
     endif()
   endif()
@@ -186,8 +215,8 @@ function(run_tests run)
 endfunction()
 
 # run_start_stop(<run>): the set-up and clean-up tests of the run's fixture,
-# where it has one. They run in the run's environment and skip where the
-# run does.
+# where it has one, and the preparation the set-up waits for. The set-up and
+# clean-up run in the run's environment and skip where the run does.
 function(run_start_stop run)
   if(NOT ${run}_START)
     return()
@@ -196,6 +225,11 @@ function(run_start_stop run)
   add_test(NAME ${run}.stop COMMAND ${${run}_STOP})
   run_environment(${run} environment)
   run_labels(${run} labels)
+  if(${run}_PREPARE)
+    add_test(NAME ${run}.prepare COMMAND ${${run}_PREPARE})
+    set_tests_properties(${run}.prepare PROPERTIES FIXTURES_SETUP ${run}.prepare LABELS "${labels}" TIMEOUT 3600)
+    set_tests_properties(${run}.start PROPERTIES FIXTURES_REQUIRED ${run}.prepare)
+  endif()
   set_tests_properties(${run}.start PROPERTIES FIXTURES_SETUP ${run} ENVIRONMENT "${environment}"
     LABELS "${labels}" TIMEOUT 600 SKIP_RETURN_CODE 77)
   set_tests_properties(${run}.stop PROPERTIES FIXTURES_CLEANUP ${run} ENVIRONMENT "${environment}"

@@ -2,7 +2,10 @@
 // a line with "<br>" alone, then the page end.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
+#include <stdexcept>
+#include <utility>
 
 #include "ExpectedPage.h"
 #include "ProgramRun.h"
@@ -70,22 +73,47 @@ INSTANTIATE_TEST_SUITE_P(
 // Past position 32767 the 16-bit position counter overflows: with 32766
 // variables the empty entry's line is still written, then the page ends.
 // The count includes the variables the platform adds.
+//
+// Windows limits each variable to 32767 characters, not their number or the
+// block's size, so a 32-bit program can be handed this many. Wine's 32-bit
+// loader, though, dies of a segmentation fault on its own stack, before any
+// Windows code runs, for some layouts of a block this large (with values of
+// one character, at 32766 entries but not at 32765 or 32807; the kernel logs
+// a write just below the stack pointer in ntdll.so). Its start-up reserves
+// the address space from 64 to 128 KiB below where its stack then is, so the
+// stack can hardly grow, and the block's size moves that line. So where a Windows
+// build's loader dies that way (128 + SIGSEGV: the Unix process, not the
+// Windows program, whose faults Wine turns into exit codes), the same count
+// of entries is taken again with longer values.
 class LargeEnvironmentListing : public test::TooLargeForValgrind {};
 
 TEST_F(LargeEnvironmentListing, CounterOverflowEndsTheListing) {
+  constexpr int kLoaderDied = 128 + 11;
   const std::size_t added = test::EffectiveEnvironment(test::Request{}).size();
   for (std::size_t count : {32765u, 32766u}) {
-    test::Request request;
-    request.environment = {"CONTENT_LENGTH=6"};
-    for (std::size_t i = 1 + added; i < count; ++i) request.environment.push_back("V" + std::to_string(i) + "=x");
-    request.body = "item=v";
-    const test::Response response = test::Run(request);
-    const std::vector<std::string> seen = test::EffectiveEnvironment(request);
+    std::optional<test::Response> response;
+    std::vector<std::string> seen;
+    for (std::string value = "x"; !response && value.size() <= 4; value += "x") {
+      test::Request request;
+      request.environment = {"CONTENT_LENGTH=6"};
+      for (std::size_t i = 1 + added; i < count; ++i) request.environment.push_back("V" + std::to_string(i) + "=" + value);
+      request.body = "item=v";
+      test::Response run = test::Run(request);
+      if (test::WindowsBuild() && run.exitStatus == kLoaderDied) continue;
+      try {
+        seen = test::EffectiveEnvironment(request);
+      } catch (const std::runtime_error &) {
+        if (test::WindowsBuild()) continue;
+        throw;
+      }
+      response = std::move(run);
+    }
+    ASSERT_TRUE(response) << "the loader died with " << count << " variables of every length tried";
     ASSERT_EQ(seen.size(), count);
-    EXPECT_EQ(test::WithoutDate(response.page),
+    EXPECT_EQ(test::WithoutDate(response->page),
               Start() + LengthAndCommandLine("6") + InputLines("v", "v") + EnvironmentAndEnd(seen))
         << count << " variables";
-    EXPECT_EQ(response.log, count == 32766 ? LogLine(TrapEntry(6, "Overflow", 80)) : "") << count << " variables";
+    EXPECT_EQ(response->log, count == 32766 ? LogLine(TrapEntry(6, "Overflow", 80)) : "") << count << " variables";
   }
 }
 

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -32,9 +33,11 @@ std::string ReadWhole(const std::string &path) {
 
 class TempFolder {
  public:
+  // Under TMPDIR when set (a guest that runs the program sees only that).
   TempFolder() {
-    char pattern[] = "/tmp/cgidemo-test-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
+    const char *base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base != nullptr && *base ? base : "/tmp") + "/cgidemo-test-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed in " + pattern);
     path_ = pattern;
   }
   ~TempFolder() {

@@ -6,7 +6,8 @@
 # whole page under the run's Wine, and the registration script writing the
 # event source's registry values. Runs in a Wine prefix of its own, made in
 # the work folder (in the build tree, which a launcher's guest machine
-# shares), so the registration leaves the run's prefix alone. Skipped, with
+# shares), or through a launcher copied from the run's, so the registration
+# leaves the run's prefix alone. Skipped, with
 # the reason, where this machine cannot run the run.
 . "$(dirname "$0")/../support/common.sh"
 . "$(dirname "$0")/wine.sh"
@@ -14,9 +15,15 @@ zip=$1 arch=$2 version=$3 cmake=$4 work=$5
 
 rm -rf "$work"
 mkdir -p "$work"
+# Through a launcher (a guest machine, where making a prefix takes minutes
+# under emulation), the zip's prefix is a copy of the run's, made where the
+# loader runs, in that machine's own temporary folder.
+run_prefix=${WINEPREFIX:-}
 export WINEPREFIX=$work/prefix WINEDEBUG=-all
+[ ${#wine_launcher[@]} = 0 ] || WINEPREFIX=/tmp/cgidemo-$(basename "$work")-prefix
 clean_up() {
   wineserver --kill </dev/null >/dev/null 2>&1 || true
+  [ ${#wine_launcher[@]} = 0 ] || "${wine_launcher[@]}" rm -rf "$WINEPREFIX" </dev/null || true
   rm -rf "$work"
 }
 trap clean_up EXIT
@@ -38,8 +45,14 @@ grep -q 'action="/cgi-bin/cgidemo.exe?a=1&amp;b=2"' "$work/unpacked/TEST.HTM" ||
   fail "TEST.HTM does not post to /cgi-bin/cgidemo.exe?a=1&amp;b=2"
 grep -q 'href="/cgi-bin/cgidemo.exe"' "$work/unpacked/TEST.HTM" || fail "TEST.HTM's GET link is not cgidemo.exe"
 
-WINEARCH=$arch wine wineboot --init </dev/null >/dev/null 2>&1
-wineserver --wait </dev/null >/dev/null 2>&1 || true
+if [ ${#wine_launcher[@]} = 0 ]; then
+  WINEARCH=$arch wine wineboot --init </dev/null >/dev/null 2>&1
+  wineserver --wait </dev/null >/dev/null 2>&1 || true
+else
+  [ -n "$run_prefix" ] || die "WINEPREFIX is not set: run this test through ctest"
+  "${wine_launcher[@]}" rm -rf "$WINEPREFIX" </dev/null
+  "${wine_launcher[@]}" cp -a "$run_prefix" "$WINEPREFIX" </dev/null
+fi
 
 # The unpacked program answers a POST with the whole page.
 set +e
