@@ -93,45 +93,51 @@ endforeach()
 if(wine32 IN_LIST CGIDEMO_RUNS)
   execute_process(COMMAND bash -c "exec \"$0\" --version" ${wine32_LOADER}
                   RESULT_VARIABLE code OUTPUT_VARIABLE said ERROR_VARIABLE said TIMEOUT 120)
-  # CGIDEMO_WINE32_GUEST: AUTO (the probe decides), ON (the guest even where
-  # the kernel could) or OFF (no guest: the run is skipped where it cannot).
-  set(CGIDEMO_WINE32_GUEST AUTO CACHE STRING "Run the wine32 tests in a qemu guest: AUTO, ON or OFF")
   set(cannot OFF)
   if(code EQUAL 126 AND said MATCHES "Exec format error")
     set(cannot ON)
   endif()
+  # CGIDEMO_WINE32_GUEST: AUTO (the guest where the kernel cannot), ON (the
+  # guest even where it could) or OFF (no guest).
+  set(CGIDEMO_WINE32_GUEST AUTO CACHE STRING "Run the wine32 tests in a qemu guest: AUTO, ON or OFF")
+  set(guest_wanted OFF)
   if((cannot AND CGIDEMO_WINE32_GUEST STREQUAL "AUTO") OR CGIDEMO_WINE32_GUEST STREQUAL "ON")
+    find_program(CGIDEMO_QEMU qemu-system-x86_64)
+    find_program(CGIDEMO_DEBOOTSTRAP debootstrap PATHS /usr/sbin /sbin)
+    set(guest_wanted ON)
+    if(NOT (CGIDEMO_QEMU AND CGIDEMO_DEBOOTSTRAP))
+      set(guest_wanted OFF)
+      set(missing "The wine32 run's guest machine needs qemu-system-x86 and debootstrap "
+                  "(scripts/install-deps.sh installs them)")
+      if(CGIDEMO_TESTS_REQUIRED)
+        message(FATAL_ERROR ${missing})
+      endif()
+      message(STATUS "${missing}: no guest")
+    endif()
+  endif()
+  if(guest_wanted)
     # Where the kernel cannot, a launcher may run the loader elsewhere: a
     # guest machine whose kernel can (tests/guest, docs/guest.md), with the
     # build tree at the same path. Its image is made once and cached outside
     # the build (wine32.prepare); its start and stop boot the guest and shut
     # it down, in place of the prefix's set-up here; its prefix is the one
     # made in the image.
-    find_program(CGIDEMO_QEMU qemu-system-x86_64)
-    find_program(CGIDEMO_DEBOOTSTRAP debootstrap PATHS /usr/sbin /sbin)
     set(guest ${PROJECT_SOURCE_DIR}/tests/guest)
-    if(CGIDEMO_QEMU AND CGIDEMO_DEBOOTSTRAP)
-      set(CGIDEMO_GUEST_STATE ${CMAKE_BINARY_DIR}/guest)
-      add_subdirectory(guest)
-      set(wine32_LAUNCHER ${CMAKE_BINARY_DIR}/tests/guest/guest_run)
-      set(wine32_PREFIX /var/lib/cgidemo/wine32-prefix)
-      set(wine32_TMPDIR ${CGIDEMO_GUEST_STATE}/tmp)
-      set(wine32_PREPARE ${guest}/image.sh)
-      set(wine32_START ${guest}/guest.sh start ${CGIDEMO_GUEST_STATE} ${CMAKE_BINARY_DIR}
-                       ${wine32_BUILD}/fixtures/wine_session.exe)
-      set(wine32_STOP ${guest}/guest.sh stop ${CGIDEMO_GUEST_STATE} ${CMAKE_BINARY_DIR})
-      message(STATUS "The wine32 run goes through a qemu guest (${guest}): this kernel does not run 32-bit programs")
-    else()
-      set(missing "The wine32 run needs qemu-system-x86 and debootstrap for its guest machine "
-                  "(scripts/install-deps.sh installs them)")
-      if(CGIDEMO_TESTS_REQUIRED)
-        message(FATAL_ERROR ${missing})
-      endif()
-      string(CONCAT wine32_SKIP "this kernel does not run 32-bit programs: starting Wine's loader ${wine32_LOADER} "
-                    "gave \"Exec format error\" (Linux built without IA-32 emulation or started with "
-                    "ia32_emulation=off), and there is no qemu-system-x86_64 and debootstrap for a guest")
-      message(STATUS "The wine32 run's tests will be skipped: ${wine32_SKIP}")
-    endif()
+    set(CGIDEMO_GUEST_STATE ${CMAKE_BINARY_DIR}/guest)
+    add_subdirectory(guest)
+    set(wine32_LAUNCHER ${CMAKE_BINARY_DIR}/tests/guest/guest_run)
+    set(wine32_PREFIX /var/lib/cgidemo/wine32-prefix)
+    set(wine32_TMPDIR ${CGIDEMO_GUEST_STATE}/tmp)
+    set(wine32_PREPARE ${guest}/image.sh)
+    set(wine32_START ${guest}/guest.sh start ${CGIDEMO_GUEST_STATE} ${CMAKE_BINARY_DIR}
+                     ${wine32_BUILD}/fixtures/wine_session.exe)
+    set(wine32_STOP ${guest}/guest.sh stop ${CGIDEMO_GUEST_STATE} ${CMAKE_BINARY_DIR})
+    message(STATUS "The wine32 run goes through a qemu guest (${guest})")
+  elseif(cannot)
+    string(CONCAT wine32_SKIP "this kernel does not run 32-bit programs: starting Wine's loader ${wine32_LOADER} "
+                  "gave \"Exec format error\" (Linux built without IA-32 emulation or started with "
+                  "ia32_emulation=off), and there is no guest machine to run it in (docs/guest.md)")
+    message(STATUS "The wine32 run's tests will be skipped: ${wine32_SKIP}")
   endif()
 endif()
 
