@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # check_zip.sh <zip> win64|win32 <wine loader> <cannot-run note> <version text> <cmake>
 # Unpacks a Windows zip into a fresh folder and checks what a Windows user
-# gets: its files, README.txt and the script with CR LF line ends, the form
-# posting to cgidemo.exe, the unpacked program answering a POST with the
-# whole page under the build's Wine loader, and the registration script
-# writing the event source's registry values. Runs in a Wine prefix of its
+# gets: its files, README.txt, the script and LICENSE with CR LF line ends,
+# the form posting to cgidemo.exe, the unpacked program answering a POST
+# with the whole page under the build's Wine loader, and the registration
+# script writing the event source's registry values. Runs in a Wine prefix of its
 # own, made here, so the registration leaves the tables' prefix alone.
 # Where the prefix's set-up test found that this machine cannot run the
 # loader (its note exists), exits with 77: skipped, with the reason.
@@ -30,7 +30,7 @@ expected="LICENSE README.txt TEST.HTM cgidemo.exe quenmark.dll register-event-so
 echo "$(basename "$zip"): $files"
 [ "$files" = "$expected" ] || fail "the zip holds [$files], expected [$expected]"
 
-for text in README.txt register-event-source.cmd; do
+for text in README.txt register-event-source.cmd LICENSE; do
   [ -s "$work/unpacked/$text" ] || { fail "$text is missing or empty"; continue; }
   bare=$(LC_ALL=C grep -c -v $'\r$' "$work/unpacked/$text" || true)
   [ "$bare" = 0 ] || fail "$text has $bare lines that do not end in CR LF"
