@@ -5,11 +5,12 @@ set -euo pipefail
 # clang-14 and libclang-rt-14-dev: the libFuzzer targets of tests/fuzz.
 # dpkg-dev, file and lintian: the Debian package (cpack -G DEB) and its check;
 # apache2 and curl: the tests that serve the program through Apache;
-# iproute2: the network namespaces the package test puts server and client in.
+# iproute2: the network namespaces the package test puts server and client in;
+# faketime: runs at a chosen moment (the date past 2038).
 # The mingw-w64 cross compilers and Wine: the Windows builds and their tests
 # (tests/windows); Wine's 32-bit loader comes below.
 packages=(cmake g++ make libgtest-dev valgrind rsyslog clang-14 libclang-rt-14-dev
-  python3 hyperfine wrk time dpkg-dev file lintian apache2 curl iproute2
+  python3 hyperfine wrk time dpkg-dev file lintian apache2 curl iproute2 faketime
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine64 wine)
 missing=()
 for p in "${packages[@]}"; do
@@ -30,15 +31,24 @@ if ! dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q "install ok 
   apt-get install -y -q --no-install-recommends wine32:i386
 fi
 
-# A locale with a decimal comma, for the tests of number formatting.
-if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+# Locales the tests name: one with a decimal comma, for the tests of number
+# formatting; Japanese and American English, which Wine takes a double-byte
+# and a single-byte code page from, for the tests that count characters.
+wanted_locales=(de_DE ja_JP en_US)
+missing_locales=()
+for l in "${wanted_locales[@]}"; do
+  locale -a 2>/dev/null | grep -qi "^$l\.utf-\?8$" || missing_locales+=("$l")
+done
+if [ ${#missing_locales[@]} -gt 0 ]; then
   if ! dpkg-query -W -f='${Status}' locales 2>/dev/null | grep -q "install ok installed"; then
     export DEBIAN_FRONTEND=noninteractive
     apt-get update -q
     apt-get install -y -q --no-install-recommends locales
   fi
-  sed -i 's/^# *de_DE.UTF-8 UTF-8/de_DE.UTF-8 UTF-8/' /etc/locale.gen
-  grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' >> /etc/locale.gen
+  for l in "${missing_locales[@]}"; do
+    sed -i "s/^# *$l.UTF-8 UTF-8/$l.UTF-8 UTF-8/" /etc/locale.gen
+    grep -q "^$l.UTF-8 UTF-8" /etc/locale.gen || echo "$l.UTF-8 UTF-8" >> /etc/locale.gen
+  done
   locale-gen
 fi
 

@@ -70,4 +70,6 @@ std::string LinuxTarget::LogLine(const std::string &entry, EntryType) const {
 
 std::optional<std::string> LinuxTarget::CannotRunReason() const { return std::nullopt; }
 
+Clock LinuxTarget::RunClock() const { return Clock::Faked; }
+
 }  // namespace test

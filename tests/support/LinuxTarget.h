@@ -22,6 +22,7 @@ class LinuxTarget final : public Target {
   std::vector<EntryType> LogTypes(const std::string &recorded, const std::string &log) const override;
   std::string LogLine(const std::string &entry, EntryType type) const override;
   std::optional<std::string> CannotRunReason() const override;
+  Clock RunClock() const override;
 };
 
 }  // namespace test

@@ -159,9 +159,11 @@ Response Run(const Request &request) {
 
   const Target &target = CurrentTarget();
   const std::string valgrindReport = folder.File("valgrind");
-  std::vector<std::string> arguments;
+  const ClockSetting clock = request.clock ? ClockAt(target.RunClock(), *request.clock) : ClockSetting{};
+  std::vector<std::string> arguments = clock.command;
   if (UnderValgrind() && !target.Windows()) {
-    arguments = ValgrindCommand();
+    const std::vector<std::string> valgrind = ValgrindCommand();
+    arguments.insert(arguments.end(), valgrind.begin(), valgrind.end());
     posix_spawn_file_actions_addopen(&actions, kValgrindReportFd, valgrindReport.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0600);
   }
@@ -174,6 +176,7 @@ Response Run(const Request &request) {
   std::vector<std::string> environment = target.GivenEnvironment(request);
   const std::vector<std::string> tools = target.ToolEnvironment();
   environment.insert(environment.end(), tools.begin(), tools.end());
+  environment.insert(environment.end(), clock.environment.begin(), clock.environment.end());
   std::vector<char *> envp;
   for (auto &e : environment) envp.push_back(e.data());
   envp.push_back(nullptr);

@@ -11,6 +11,7 @@
 // the tables once per target).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,25 @@
 #include "ProgramRun.h"
 
 namespace test {
+
+// How a target puts a run at a chosen moment (Request::clock).
+enum class Clock {
+  // faketime in front of the command: the program's own process reads the
+  // time (Linux, and the 64-bit Windows build under Wine).
+  Faked,
+  // The clock of the guest the loader runs in, which its launcher sets from
+  // CGIDEMO_GUEST_CLOCK for that run (the 32-bit build where the kernel
+  // cannot run it); such runs run alone.
+  Guest,
+};
+
+// What puts one run at seconds since 1970-01-01 00:00:00 UTC: the words in
+// front of its command line and the entries added for its tools.
+struct ClockSetting {
+  std::vector<std::string> command;
+  std::vector<std::string> environment;
+};
+ClockSetting ClockAt(Clock clock, std::int64_t seconds);
 
 class Target {
  public:
@@ -66,6 +86,9 @@ class Target {
   // support cannot start Wine's 32-bit loader), as the set-up test found
   // it; nothing when it can.
   virtual std::optional<std::string> CannotRunReason() const = 0;
+
+  // How a run is put at a chosen moment.
+  virtual Clock RunClock() const = 0;
 };
 
 // The target of this test run, chosen from CGIDEMO_TARGET.

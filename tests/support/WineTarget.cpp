@@ -44,8 +44,8 @@ std::string WineDebugString(const std::string &text) {
 
 }  // namespace
 
-WineTarget::WineTarget(std::string loader, std::string build, std::string prefix)
-    : loader_(std::move(loader)), build_(std::move(build)), prefix_(std::move(prefix)) {}
+WineTarget::WineTarget(std::string loader, std::string build, std::string prefix, Clock clock)
+    : loader_(std::move(loader)), build_(std::move(build)), prefix_(std::move(prefix)), clock_(clock) {}
 
 bool WineTarget::Windows() const { return true; }
 
@@ -137,5 +137,7 @@ std::optional<std::string> WineTarget::CannotRunReason() const {
   reason << note.rdbuf();
   return reason.str();
 }
+
+Clock WineTarget::RunClock() const { return clock_; }
 
 }  // namespace test

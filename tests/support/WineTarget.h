@@ -10,8 +10,9 @@ namespace test {
 class WineTarget final : public Target {
  public:
   // loader: Wine's loader for the build's word size; build: the Windows
-  // build folder; prefix: the Wine prefix the runs share.
-  WineTarget(std::string loader, std::string build, std::string prefix);
+  // build folder; prefix: the Wine prefix the runs share; clock: how a run
+  // is put at a chosen moment.
+  WineTarget(std::string loader, std::string build, std::string prefix, Clock clock);
 
   bool Windows() const override;
   std::string ProgramPath() const override;
@@ -28,9 +29,11 @@ class WineTarget final : public Target {
   std::vector<EntryType> LogTypes(const std::string &recorded, const std::string &log) const override;
   std::string LogLine(const std::string &entry, EntryType type) const override;
   std::optional<std::string> CannotRunReason() const override;
+  Clock RunClock() const override;
 
  private:
   std::string loader_, build_, prefix_;
+  Clock clock_;
 };
 
 }  // namespace test
