@@ -20,6 +20,10 @@
 #   LOADER       the command the program starts under, or nothing
 #   PREFIX       (windows) the Wine prefix the run's programs share
 #   ENVIRONMENT  the entries the run adds to the program's environment
+#   CLOCK        how a test puts the run at a chosen moment: faketime (the
+#                program run here under faketime, its own process's clock)
+#                or guest (the launcher sets the guest machine's clock,
+#                which the run's tests share, so such tests run alone)
 #   LAUNCHER     a command put in front of the loader that runs it elsewhere
 #                (a guest machine), with the same environment, folder,
 #                standard streams and exit status; nothing to run it here
@@ -34,6 +38,7 @@ option(CGIDEMO_WINDOWS_TESTS "Cross-build for Windows and run the end-to-end tab
 set(CGIDEMO_RUNS linux)
 set(linux_PLATFORM linux)
 set(linux_BUILD ${CMAKE_BINARY_DIR})
+set(linux_CLOCK faketime)
 
 if(CGIDEMO_WINDOWS_TESTS)
   find_program(CGIDEMO_MINGW64_CXX x86_64-w64-mingw32-g++-win32)
@@ -72,6 +77,7 @@ foreach(run wine64 wine32)
   # Wine's trace of the event log (the program's log entries) on standard
   # error, and nothing else of Wine's.
   set(${run}_ENVIRONMENT WINEDEBUG=-all,+eventlog)
+  set(${run}_CLOCK faketime)
   # The prefix made once and a Wine server with Wine's services kept up
   # between the tests, stopped after the last (see wine_prefix.sh).
   set(${run}_START ${PROJECT_SOURCE_DIR}/tests/windows/wine_prefix.sh start ${${run}_ARCH}
@@ -90,12 +96,14 @@ if(wine32 IN_LIST CGIDEMO_RUNS)
     # Where the kernel cannot, a launcher may run the loader elsewhere: a
     # guest machine whose kernel can (tests/guest), with the build tree at
     # the same path. Its start and stop bring the guest up and down, in
-    # place of the prefix's set-up here. Without one, the run is skipped.
+    # place of the prefix's set-up here, and a test's chosen moment is the
+    # guest's clock. Without one, the run is skipped.
     set(guest ${PROJECT_SOURCE_DIR}/tests/guest)
     if(EXISTS ${guest}/guest_run.sh AND EXISTS ${guest}/guest.sh)
       set(wine32_LAUNCHER ${guest}/guest_run.sh)
       set(wine32_START ${guest}/guest.sh start)
       set(wine32_STOP ${guest}/guest.sh stop)
+      set(wine32_CLOCK guest)
       message(STATUS "The wine32 run goes through a guest machine (${guest}): this kernel does not run 32-bit programs")
     else()
       string(CONCAT wine32_SKIP "this kernel does not run 32-bit programs: starting Wine's loader ${wine32_LOADER} "
@@ -108,10 +116,10 @@ endif()
 
 # run_environment(<run> <variable>): the environment a test of the run gets,
 # as a list: the row's columns as CGIDEMO_RUN, CGIDEMO_PLATFORM,
-# CGIDEMO_BUILD, CGIDEMO_LAUNCHER, CGIDEMO_LOADER and CGIDEMO_SKIP, the
-# entries the run adds to the program's environment themselves (WINEPREFIX
-# from PREFIX first, then ENVIRONMENT), and their names, in order, in
-# CGIDEMO_ADDED.
+# CGIDEMO_BUILD, CGIDEMO_LAUNCHER, CGIDEMO_LOADER, CGIDEMO_CLOCK and
+# CGIDEMO_SKIP, the entries the run adds to the program's environment
+# themselves (WINEPREFIX from PREFIX first, then ENVIRONMENT), and their
+# names, in order, in CGIDEMO_ADDED.
 function(run_environment run variable)
   set(added)
   if(${run}_PREFIX)
@@ -130,6 +138,7 @@ function(run_environment run variable)
     CGIDEMO_BUILD=${${run}_BUILD}
     CGIDEMO_LAUNCHER=${${run}_LAUNCHER}
     CGIDEMO_LOADER=${${run}_LOADER}
+    CGIDEMO_CLOCK=${${run}_CLOCK}
     CGIDEMO_SKIP=${${run}_SKIP}
     "CGIDEMO_ADDED=${names}"
     ${added}
