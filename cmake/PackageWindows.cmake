@@ -6,23 +6,24 @@
 #   README.txt                   placing and serving it, the event source
 #   register-event-source.cmd    registers the event source, once, as an administrator
 #   LICENSE
-# TEST.HTM is made from web/TEST.HTM at build time, and README.txt and the
-# script get the CR LF line ends Windows tools expect (see
+# TEST.HTM is made from web/TEST.HTM at build time, and README.txt, the
+# script and LICENSE get the CR LF line ends Windows tools expect (see
 # WindowsZipFiles.cmake).
 set(zip_files ${CMAKE_BINARY_DIR}/packaging/windows)
 add_custom_command(
-  OUTPUT ${zip_files}/TEST.HTM ${zip_files}/README.txt ${zip_files}/register-event-source.cmd
+  OUTPUT ${zip_files}/TEST.HTM ${zip_files}/README.txt ${zip_files}/register-event-source.cmd ${zip_files}/LICENSE
   COMMAND ${CMAKE_COMMAND} -D FORM=${PROJECT_SOURCE_DIR}/web/TEST.HTM
-          -D SOURCES=${PROJECT_SOURCE_DIR}/packaging/windows -D OUTPUT=${zip_files}
+          -D SOURCES=${PROJECT_SOURCE_DIR}/packaging/windows -D LICENSE=${PROJECT_SOURCE_DIR}/LICENSE
+          -D OUTPUT=${zip_files}
           -P ${PROJECT_SOURCE_DIR}/cmake/WindowsZipFiles.cmake
   DEPENDS ${PROJECT_SOURCE_DIR}/web/TEST.HTM ${PROJECT_SOURCE_DIR}/packaging/windows/README.txt
-          ${PROJECT_SOURCE_DIR}/packaging/windows/register-event-source.cmd
+          ${PROJECT_SOURCE_DIR}/packaging/windows/register-event-source.cmd ${PROJECT_SOURCE_DIR}/LICENSE
           ${PROJECT_SOURCE_DIR}/cmake/WindowsZipFiles.cmake
-  COMMENT "The zip's form, README.txt and registration script")
+  COMMENT "The zip's form, README.txt, registration script and license")
 add_custom_target(windows_zip_files ALL
-  DEPENDS ${zip_files}/TEST.HTM ${zip_files}/README.txt ${zip_files}/register-event-source.cmd)
+  DEPENDS ${zip_files}/TEST.HTM ${zip_files}/README.txt ${zip_files}/register-event-source.cmd ${zip_files}/LICENSE)
 install(FILES ${zip_files}/TEST.HTM ${zip_files}/README.txt ${zip_files}/register-event-source.cmd
-  ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
+  ${zip_files}/LICENSE DESTINATION .)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME cgidemo)

@@ -10,11 +10,12 @@ set -euo pipefail
 # library with; strip-nondeterminism: sorts the Windows zips' entries
 # (cmake/PackageSortZip.cmake); diffoscope-minimal: shows how two builds'
 # packages differ (tests/reproducible).
+# faketime: runs at a chosen moment (the date past 2038).
 # The mingw-w64 cross compilers and Wine: the Windows builds and their tests
 # (tests/windows); Wine's 32-bit loader comes below.
 packages=(cmake g++ make libgtest-dev valgrind rsyslog clang-14 libclang-rt-14-dev
   python3 hyperfine wrk time dpkg-dev file lintian apache2 curl iproute2 devscripts
-  strip-nondeterminism diffoscope-minimal
+  strip-nondeterminism diffoscope-minimal faketime
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine64 wine)
 missing=()
 for p in "${packages[@]}"; do
@@ -27,12 +28,17 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # Wine's 32-bit loader, for the 32-bit Windows build's tests: wine32 of the
-# i386 architecture, which dpkg learns of first.
-if ! dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q "install ok installed"; then
+# i386 architecture, which dpkg learns of first; and libfaketime of it,
+# which faketime preloads into that loader (its path names $LIB).
+missing32=()
+for p in wine32:i386 libfaketime:i386; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing32+=("$p")
+done
+if [ ${#missing32[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
   apt-get update -q
-  apt-get install -y -q --no-install-recommends wine32:i386
+  apt-get install -y -q --no-install-recommends "${missing32[@]}"
 fi
 
 # Where this kernel cannot run 32-bit programs (Wine's 32-bit loader gives
@@ -50,15 +56,24 @@ if ! /usr/lib/wine/wine --version >/dev/null 2>&1; then
   fi
 fi
 
-# A locale with a decimal comma, for the tests of number formatting.
-if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+# Locales the tests name: one with a decimal comma, for the tests of number
+# formatting; Japanese and American English, which Wine takes a double-byte
+# and a single-byte code page from, for the tests that count characters.
+wanted_locales=(de_DE ja_JP en_US)
+missing_locales=()
+for l in "${wanted_locales[@]}"; do
+  locale -a 2>/dev/null | grep -qi "^$l\.utf-\?8$" || missing_locales+=("$l")
+done
+if [ ${#missing_locales[@]} -gt 0 ]; then
   if ! dpkg-query -W -f='${Status}' locales 2>/dev/null | grep -q "install ok installed"; then
     export DEBIAN_FRONTEND=noninteractive
     apt-get update -q
     apt-get install -y -q --no-install-recommends locales
   fi
-  sed -i 's/^# *de_DE.UTF-8 UTF-8/de_DE.UTF-8 UTF-8/' /etc/locale.gen
-  grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' >> /etc/locale.gen
+  for l in "${missing_locales[@]}"; do
+    sed -i "s/^# *$l.UTF-8 UTF-8/$l.UTF-8 UTF-8/" /etc/locale.gen
+    grep -q "^$l.UTF-8 UTF-8" /etc/locale.gen || echo "$l.UTF-8 UTF-8" >> /etc/locale.gen
+  done
   locale-gen
 fi
 

@@ -20,6 +20,10 @@
 #   LOADER       the command the program starts under, or nothing
 #   PREFIX       (windows) the Wine prefix the run's programs share
 #   ENVIRONMENT  the entries the run adds to the program's environment
+#   CLOCK        how a test puts the run at a chosen moment: faketime (the
+#                program run here under faketime, its own process's clock)
+#                or guest (the launcher sets the guest machine's clock,
+#                which the run's tests share, so such tests run alone)
 #   LAUNCHER     a command put in front of the loader that runs it elsewhere
 #                (a guest machine), with the same environment, folder,
 #                standard streams and exit status; nothing to run it here
@@ -41,6 +45,7 @@ option(CGIDEMO_WINDOWS_TESTS "Cross-build for Windows and run the end-to-end tab
 set(CGIDEMO_RUNS linux)
 set(linux_PLATFORM linux)
 set(linux_BUILD ${CMAKE_BINARY_DIR})
+set(linux_CLOCK faketime)
 
 if(CGIDEMO_WINDOWS_TESTS)
   find_program(CGIDEMO_MINGW64_CXX x86_64-w64-mingw32-g++-win32)
@@ -79,6 +84,7 @@ foreach(run wine64 wine32)
   # Wine's trace of the event log (the program's log entries) on standard
   # error, and nothing else of Wine's.
   set(${run}_ENVIRONMENT WINEDEBUG=-all,+eventlog)
+  set(${run}_CLOCK faketime)
   # The prefix made once and a Wine server with Wine's services kept up
   # between the tests, stopped after the last (see wine_prefix.sh).
   set(${run}_START ${PROJECT_SOURCE_DIR}/tests/windows/wine_prefix.sh start ${${run}_ARCH}
@@ -121,7 +127,7 @@ if(wine32 IN_LIST CGIDEMO_RUNS)
     # build tree at the same path. Its image is made once and cached outside
     # the build (wine32.prepare); its start and stop boot the guest and shut
     # it down, in place of the prefix's set-up here; its prefix is the one
-    # made in the image.
+    # made in the image; and a test's chosen moment is the guest's clock.
     set(guest ${PROJECT_SOURCE_DIR}/tests/guest)
     set(CGIDEMO_GUEST_STATE ${CMAKE_BINARY_DIR}/guest)
     add_subdirectory(guest)
@@ -132,6 +138,9 @@ if(wine32 IN_LIST CGIDEMO_RUNS)
     set(wine32_START ${guest}/guest.sh start ${CGIDEMO_GUEST_STATE} ${CMAKE_BINARY_DIR}
                      ${wine32_BUILD}/fixtures/wine_session.exe)
     set(wine32_STOP ${guest}/guest.sh stop ${CGIDEMO_GUEST_STATE} ${CMAKE_BINARY_DIR})
+    # A test's chosen moment is the guest's clock (the launcher honours
+    # CGIDEMO_GUEST_CLOCK).
+    set(wine32_CLOCK guest)
     message(STATUS "The wine32 run goes through a qemu guest (${guest})")
   elseif(cannot)
     string(CONCAT wine32_SKIP "this kernel does not run 32-bit programs: starting Wine's loader ${wine32_LOADER} "
@@ -143,10 +152,10 @@ endif()
 
 # run_environment(<run> <variable>): the environment a test of the run gets,
 # as a list: the row's columns as CGIDEMO_RUN, CGIDEMO_PLATFORM,
-# CGIDEMO_BUILD, CGIDEMO_LAUNCHER, CGIDEMO_LOADER and CGIDEMO_SKIP, the
-# entries the run adds to the program's environment themselves (WINEPREFIX
-# from PREFIX first, then ENVIRONMENT), and their names, in order, in
-# CGIDEMO_ADDED.
+# CGIDEMO_BUILD, CGIDEMO_LAUNCHER, CGIDEMO_LOADER, CGIDEMO_CLOCK and
+# CGIDEMO_SKIP, the entries the run adds to the program's environment
+# themselves (WINEPREFIX from PREFIX first, then ENVIRONMENT), and their
+# names, in order, in CGIDEMO_ADDED.
 function(run_environment run variable)
   set(added)
   if(${run}_PREFIX)
@@ -165,6 +174,7 @@ function(run_environment run variable)
     CGIDEMO_BUILD=${${run}_BUILD}
     CGIDEMO_LAUNCHER=${${run}_LAUNCHER}
     CGIDEMO_LOADER=${${run}_LOADER}
+    CGIDEMO_CLOCK=${${run}_CLOCK}
     CGIDEMO_SKIP=${${run}_SKIP}
     "CGIDEMO_ADDED=${names}"
     ${added}

@@ -3,10 +3,13 @@
 // system code page), VT_ERROR for an element with no text form, and
 // one-dimensional SAFEARRAYs. This layer makes arrays of VARIANTs; it reads
 // any one-dimensional array, typed ones (strings, numbers, booleans, dates,
-// currency) included, and turns an element into text as Basic's CStr does.
+// currency) included, whether the array stores its element type or only the
+// VARIANT holding it names it, and turns an element into text as Basic's
+// CStr does.
 #include <windows.h>
 #include <oleauto.h>
 
+#include <cstring>
 #include <new>
 #include <string>
 
@@ -66,42 +69,73 @@ SAFEARRAY *ArrayOf(const Value *value) {
   return array != nullptr && SafeArrayGetDim(array) == 1 ? array : nullptr;
 }
 
-// Element types whose value fits in a VARIANT's data as the array stores it.
-// Objects, records and nested arrays are left out: they have no text form of
-// their own.
-bool IsScalarType(VARTYPE type) {
+// The type of array's elements: the one the array stores, or, for an array
+// made without one (SafeArrayAllocDescriptor without FADF_HAVEVARTYPE), the
+// one the VARIANT that holds the array names.
+VARTYPE ElementType(SAFEARRAY *array, const VARIANT *value) {
+  VARTYPE type = VT_EMPTY;
+  if (SUCCEEDED(SafeArrayGetVartype(array, &type))) return type;
+  return V_VT(value) & VT_TYPEMASK;
+}
+
+// The bytes one element of type takes in an array, for the types that have a
+// text form; 0 for the others: objects, records and nested arrays have none
+// of their own.
+ULONG StoredSize(VARTYPE type) {
   switch (type) {
-    case VT_I1: case VT_UI1: case VT_I2: case VT_UI2: case VT_I4: case VT_UI4: case VT_INT: case VT_UINT:
-    case VT_I8: case VT_UI8: case VT_R4: case VT_R8: case VT_BOOL: case VT_DATE: case VT_CY: case VT_ERROR:
-    case VT_BSTR:
-      return true;
-    default:
-      return false;
+    case VT_I1: case VT_UI1: return 1;
+    case VT_I2: case VT_UI2: case VT_BOOL: return 2;
+    case VT_I4: case VT_UI4: case VT_INT: case VT_UINT: case VT_R4: case VT_ERROR: return 4;
+    case VT_I8: case VT_UI8: case VT_R8: case VT_DATE: case VT_CY: return 8;
+    case VT_BSTR: return sizeof(BSTR);
+    case VT_DECIMAL: return sizeof(DECIMAL);
+    case VT_VARIANT: return sizeof(VARIANT);
+    default: return 0;
   }
 }
 
-// Element position of array as a VARIANT the caller clears: a copy of a
-// VARIANT element, or a typed element wrapped in a VARIANT of its type.
-ValueStatus ElementAsVariant(SAFEARRAY *array, LONG position, VARIANT *element) {
-  VARTYPE type = VT_EMPTY;
-  if (FAILED(SafeArrayGetVartype(array, &type))) return VALUE_NO_TEXT_FORM;
-  HRESULT result = E_FAIL;
-  if (type == VT_VARIANT) {
-    result = SafeArrayGetElement(array, &position, element);
-  } else if (type == VT_DECIMAL) {
-    DECIMAL number;
-    result = SafeArrayGetElement(array, &position, &number);
-    if (SUCCEEDED(result)) {
-      V_DECIMAL(element) = number;  // overlays the type field, so it is set after
-      V_VT(element) = VT_DECIMAL;
+// Copies the element of type at stored into element, which owns what it
+// holds. Done here rather than by SafeArrayGetElement, which copies a BSTR or
+// a VARIANT only when the array's flags say it holds them, and an array
+// without a stored type may lack those flags too.
+HRESULT CopyElement(VARTYPE type, void *stored, VARIANT *element) {
+  switch (type) {
+    case VT_VARIANT:
+      return VariantCopy(element, static_cast<VARIANT *>(stored));
+    case VT_BSTR: {
+      const BSTR text = *static_cast<BSTR *>(stored);
+      BSTR copy = nullptr;
+      if (text != nullptr) {
+        copy = SysAllocStringByteLen(reinterpret_cast<const char *>(text), SysStringByteLen(text));
+        if (copy == nullptr) return E_OUTOFMEMORY;
+      }
+      V_VT(element) = VT_BSTR;
+      V_BSTR(element) = copy;
+      return S_OK;
     }
-  } else if (IsScalarType(type) && SafeArrayGetElemsize(array) <= sizeof(V_I8(element))) {
-    // A BSTR element is copied, and the VARIANT owns the copy.
-    result = SafeArrayGetElement(array, &position, &V_I8(element));
-    if (SUCCEEDED(result)) V_VT(element) = type;
-  } else {
-    return VALUE_NO_TEXT_FORM;
+    case VT_DECIMAL:
+      V_DECIMAL(element) = *static_cast<DECIMAL *>(stored);  // overlays the type field, so it is set after
+      V_VT(element) = VT_DECIMAL;
+      return S_OK;
+    default:
+      std::memcpy(&V_I8(element), stored, StoredSize(type));
+      V_VT(element) = type;
+      return S_OK;
   }
+}
+
+// Element position of the array in value as a VARIANT the caller clears: a
+// copy of a VARIANT element, or a typed element wrapped in a VARIANT of its
+// type. An array whose element size is not its type's has no text form.
+ValueStatus ElementAsVariant(const VARIANT *value, LONG position, VARIANT *element) {
+  SAFEARRAY *array = V_ARRAY(value);
+  const VARTYPE type = ElementType(array, value);
+  if (StoredSize(type) == 0 || SafeArrayGetElemsize(array) != StoredSize(type)) return VALUE_NO_TEXT_FORM;
+  if (FAILED(SafeArrayLock(array))) return VALUE_NO_TEXT_FORM;
+  void *stored = nullptr;
+  HRESULT result = SafeArrayPtrOfIndex(array, &position, &stored);
+  if (SUCCEEDED(result)) result = CopyElement(type, stored, element);
+  SafeArrayUnlock(array);
   if (result == E_OUTOFMEMORY) return VALUE_OUT_OF_MEMORY;
   return SUCCEEDED(result) ? VALUE_OK : VALUE_INDEX_OUT_OF_RANGE;
 }
@@ -192,7 +226,7 @@ ValueStatus ValueElementText(const Value *value, int64_t index, CountedString *t
   if (index < lower || index > upper) return VALUE_INDEX_OUT_OF_RANGE;
   VARIANT element;
   VariantInit(&element);
-  status = ElementAsVariant(ArrayOf(value), static_cast<LONG>(index), &element);
+  status = ElementAsVariant(value, static_cast<LONG>(index), &element);
   *text = nullptr;
   if (status == VALUE_OK) status = TextOf(&element, text);
   VariantClear(&element);

@@ -1,14 +1,18 @@
 // The clock and the system's time zone, for dates in local time.
 #pragma once
 
+#include <cstdint>
 #include <ctime>
 #include <string>
 
 namespace platform {
 
-// The current moment: seconds since 1970-01-01 00:00:00 UTC and the
-// microseconds within that second.
-void CurrentTime(std::time_t &seconds, long &microseconds);
+// Moments are counted in seconds since 1970-01-01 00:00:00 UTC, in 64 bits on
+// every build: the C runtime's time_t of a 32-bit Windows build has 32 and
+// ends in January 2038.
+
+// The current moment and the microseconds (0 to 999999) within that second.
+void CurrentTime(std::int64_t &seconds, long &microseconds);
 
 // One moment in the system's local time zone.
 struct LocalTime {
@@ -18,6 +22,9 @@ struct LocalTime {
   std::string zoneName;         // identifier of the zone: TZ's name or the system's zone name
 };
 
-LocalTime ToLocalTime(std::time_t seconds);
+// The moment in the local zone; every field zero (tm_mday included) for one
+// the system cannot break down: on Windows those after the year 30827 (and
+// those before 1601 become its first moment), on Linux those past tm_year.
+LocalTime ToLocalTime(std::int64_t seconds);
 
 }  // namespace platform

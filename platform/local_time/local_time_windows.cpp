@@ -10,9 +10,12 @@
 namespace platform {
 namespace {
 
-// FILETIME counts 100 ns ticks from 1601-01-01 UTC.
-constexpr std::uint64_t kTicksPerSecond = 10000000;
-constexpr std::uint64_t kUnixEpochTicks = 116444736000000000;
+// FILETIME counts 100 ns ticks from 1601-01-01 UTC; Windows breaks down
+// those below 2^63, up to the year 30827.
+constexpr std::int64_t kTicksPerSecond = 10000000;
+constexpr std::int64_t kUnixEpochTicks = 116444736000000000;
+constexpr std::int64_t kFirstSecond = -kUnixEpochTicks / kTicksPerSecond;
+constexpr std::int64_t kLastSecond = INT64_MAX / kTicksPerSecond + kFirstSecond;
 
 std::uint64_t TicksOf(const FILETIME &time) {
   return (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
@@ -34,29 +37,30 @@ int DayOfYear(const SYSTEMTIME &day) {
 
 }  // namespace
 
-void CurrentTime(std::time_t &seconds, long &microseconds) {
+void CurrentTime(std::int64_t &seconds, long &microseconds) {
   FILETIME now;
   GetSystemTimeAsFileTime(&now);
-  const std::uint64_t ticks = TicksOf(now) - kUnixEpochTicks;
-  seconds = static_cast<std::time_t>(ticks / kTicksPerSecond);
-  microseconds = static_cast<long>(ticks % kTicksPerSecond / 10);
+  // Counted in 64 bits from 1970, rounded down for a clock set before it.
+  const std::int64_t ticks = static_cast<std::int64_t>(TicksOf(now)) - kUnixEpochTicks;
+  seconds = ticks / kTicksPerSecond - (ticks % kTicksPerSecond < 0 ? 1 : 0);
+  microseconds = static_cast<long>((ticks - seconds * kTicksPerSecond) / 10);
 }
 
-LocalTime ToLocalTime(std::time_t seconds) {
+LocalTime ToLocalTime(std::int64_t seconds) {
   LocalTime local;
-  // Windows counts from 1601; earlier moments are shown as its first one.
-  const long long sinceUnixEpoch = static_cast<long long>(seconds);
-  const long long earliest = -static_cast<long long>(kUnixEpochTicks / kTicksPerSecond);
+  // Earlier moments are shown as Windows' first one; later ones it cannot
+  // break down.
+  if (seconds > kLastSecond) return local;
   const std::uint64_t ticks =
-      static_cast<std::uint64_t>((sinceUnixEpoch < earliest ? earliest : sinceUnixEpoch) - earliest) * kTicksPerSecond;
+      static_cast<std::uint64_t>(((seconds < kFirstSecond ? kFirstSecond : seconds) - kFirstSecond) * kTicksPerSecond);
   const FILETIME utcTime = FileTimeOf(ticks);
   SYSTEMTIME utc{}, wall{};
   FILETIME wallTime;
   if (!FileTimeToSystemTime(&utcTime, &utc) || !SystemTimeToTzSpecificLocalTime(nullptr, &utc, &wall) ||
       !SystemTimeToFileTime(&wall, &wallTime))
     return local;
-  local.utcOffset = static_cast<long>((static_cast<long long>(TicksOf(wallTime)) - static_cast<long long>(ticks)) /
-                                      static_cast<long long>(kTicksPerSecond));
+  local.utcOffset = static_cast<long>(
+      (static_cast<std::int64_t>(TicksOf(wallTime)) - static_cast<std::int64_t>(ticks)) / kTicksPerSecond);
   std::tm &t = local.fields;
   t.tm_year = wall.wYear - 1900;
   t.tm_mon = wall.wMonth - 1;

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <clocale>
+#include <cstdio>
 #include <cwchar>
 #include <memory>
 #include <string>
@@ -67,9 +68,20 @@ std::string CommandLineText() {
   return SystemCodePageFromWide(line);
 }
 
-// The user's settings from the system: its code page for characters, its
-// decimal separator for numbers. (The environment plays no part on Windows.)
-void UseSystemLocale() { std::setlocale(LC_ALL, ""); }
+// The user's settings from the system, such as the decimal separator for
+// numbers, with the characters of the system code page (GetACP), in which
+// every text reaches the program. The user's locale may have another code
+// page (Windows lets the two differ), and then the C library would count
+// characters in a character set the text is not in. ".ACP" would not do: it
+// names the user locale's own code page. A code page the C library refuses
+// (msvcrt takes no UTF-8, 65001) leaves the user's. (The environment plays
+// no part on Windows.)
+void UseSystemLocale() {
+  std::setlocale(LC_ALL, "");
+  char systemCodePage[16];
+  std::snprintf(systemCodePage, sizeof systemCodePage, ".%u", GetACP());
+  std::setlocale(LC_CTYPE, systemCodePage);
+}
 
 std::string EnvironmentVariable(const char *name) {
   const std::wstring wideName = WideFromSystemCodePage(name);

@@ -15,26 +15,26 @@ constexpr const char *kDayNames[] = {"Sunday",   "Monday", "Tuesday", "Wednesday
 constexpr const char *kMonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
                                        "July",    "August",   "September", "October", "November", "December"};
 
-bool IsLeapYear(long year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool IsLeapYear(std::int64_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
-int DaysInMonth(long year, int month0) {
+int DaysInMonth(std::int64_t year, int month0) {
   static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   return month0 == 1 && IsLeapYear(year) ? 29 : kDays[month0];
 }
 
 // Weekday (0 = Sunday) of 31 December of year, by Gauss's rule.
-int WeekdayOfDecember31(long year) {
-  long p = (year + year / 4 - year / 100 + year / 400) % 7;
+int WeekdayOfDecember31(std::int64_t year) {
+  const std::int64_t p = (year + year / 4 - year / 100 + year / 400) % 7;
   return static_cast<int>(p < 0 ? p + 7 : p);
 }
 
-int IsoWeeksInYear(long year) {
+int IsoWeeksInYear(std::int64_t year) {
   return WeekdayOfDecember31(year) == 4 || WeekdayOfDecember31(year - 1) == 3 ? 53 : 52;
 }
 
 // ISO-8601 week number and the year it belongs to.
-void IsoWeek(const std::tm &t, int &week, long &year) {
-  year = t.tm_year + 1900L;
+void IsoWeek(const std::tm &t, int &week, std::int64_t &year) {
+  year = std::int64_t{t.tm_year} + 1900;
   int isoWeekday = (t.tm_wday + 6) % 7 + 1;  // Monday 1 .. Sunday 7
   week = (t.tm_yday + 1 - isoWeekday + 10) / 7;
   if (week < 1) {
@@ -46,10 +46,10 @@ void IsoWeek(const std::tm &t, int &week, long &year) {
   }
 }
 
-void AppendNumber(std::string &out, long value, int width) {
+void AppendNumber(std::string &out, std::int64_t value, int width) {
   char digits[24];
-  bool negative = value < 0;
-  unsigned long magnitude = negative ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+  const bool negative = value < 0;
+  std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
   int n = 0;
   do {
     digits[n++] = static_cast<char>('0' + magnitude % 10);
@@ -83,7 +83,7 @@ int Hour12(int hour) { return hour % 12 == 0 ? 12 : hour % 12; }
 
 void AppendLetter(std::string &out, char letter, const DateParts &when) {
   const std::tm &t = when.local;
-  const long year = t.tm_year + 1900L;
+  const std::int64_t year = std::int64_t{t.tm_year} + 1900;
   switch (letter) {
     case 'd': AppendNumber(out, t.tm_mday, 2); break;
     case 'D': out.append(kDayNames[t.tm_wday], 3); break;
@@ -95,14 +95,14 @@ void AppendLetter(std::string &out, char letter, const DateParts &when) {
     case 'z': AppendNumber(out, t.tm_yday, 1); break;
     case 'W': {
       int week;
-      long isoYear;
+      std::int64_t isoYear;
       IsoWeek(t, week, isoYear);
       AppendNumber(out, week, 2);
       break;
     }
     case 'o': {
       int week;
-      long isoYear;
+      std::int64_t isoYear;
       IsoWeek(t, week, isoYear);
       AppendNumber(out, isoYear, 1);
       break;
@@ -118,8 +118,8 @@ void AppendLetter(std::string &out, char letter, const DateParts &when) {
     case 'a': out += t.tm_hour < 12 ? "am" : "pm"; break;
     case 'A': out += t.tm_hour < 12 ? "AM" : "PM"; break;
     case 'B': {  // Swatch Internet time: thousandths of a day in UTC+1
-      long long secondOfDay = ((static_cast<long long>(when.epoch) + 3600) % 86400 + 86400) % 86400;
-      AppendNumber(out, static_cast<long>(secondOfDay * 10 / 864), 3);
+      const std::int64_t secondOfDay = (when.epoch % 86400 + 86400 + 3600) % 86400;
+      AppendNumber(out, secondOfDay * 10 / 864, 3);
       break;
     }
     case 'g': AppendNumber(out, Hour12(t.tm_hour), 1); break;
@@ -144,14 +144,14 @@ void AppendLetter(std::string &out, char letter, const DateParts &when) {
     case 'Z': AppendNumber(out, when.utcOffset, 1); break;
     case 'c': out += FormatPHPDate("Y-m-d\\TH:i:sP", when); break;
     case 'r': out += FormatPHPDate("D, d M Y H:i:s O", when); break;
-    case 'U': AppendNumber(out, static_cast<long>(when.epoch), 1); break;
+    case 'U': AppendNumber(out, when.epoch, 1); break;
     default: out += letter; break;
   }
 }
 
 }  // namespace
 
-DateParts LocalDateParts(std::time_t epoch, long microseconds) {
+DateParts LocalDateParts(std::int64_t epoch, long microseconds) {
   DateParts when;
   when.epoch = epoch;
   when.microseconds = microseconds;
@@ -179,7 +179,7 @@ std::string FormatPHPDate(std::string_view format, const DateParts &when) {
 
 CountedString PHPDateNow(const char *format) {
   try {
-    std::time_t seconds = 0;
+    std::int64_t seconds = 0;
     long microseconds = 0;
     platform::CurrentTime(seconds, microseconds);
     const quenmark::DateParts when = quenmark::LocalDateParts(seconds, microseconds);

@@ -1,6 +1,7 @@
 // Dates in the format letters of PHP's date().
 #pragma once
 
+#include <cstdint>
 #include <ctime>
 #include <string>
 #include <string_view>
@@ -9,7 +10,7 @@ namespace quenmark {
 
 // One moment, broken down in local time.
 struct DateParts {
-  std::time_t epoch = 0;         // seconds since 1970-01-01 00:00:00 UTC
+  std::int64_t epoch = 0;        // seconds since 1970-01-01 00:00:00 UTC (64 bits on every build)
   std::tm local{};               // broken down in the local zone
   long utcOffset = 0;            // seconds east of UTC
   long microseconds = 0;         // 0 to 999999
@@ -18,7 +19,7 @@ struct DateParts {
 };
 
 // The moment epoch (plus microseconds) in the process's local time zone.
-DateParts LocalDateParts(std::time_t epoch, long microseconds);
+DateParts LocalDateParts(std::int64_t epoch, long microseconds);
 
 // format with each PHP date() letter replaced by its value for when; a
 // backslash makes the next character literal; other characters stay.

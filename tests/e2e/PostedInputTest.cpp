@@ -177,9 +177,11 @@ INSTANTIATE_TEST_SUITE_P(
 // it fails and the whole body is the value. Characters are those of the
 // locale's character set on Linux and of the system code page on Windows,
 // which Wine takes from the locale's name: 1252 (a byte is a character) for
-// C.UTF-8, 932 (Shift JIS, double-byte) for ja_JP.UTF-8.
+// C.UTF-8, 932 (Shift JIS, double-byte) for ja_JP.UTF-8. Wine takes the
+// system's from LC_CTYPE and the user's from LC_MESSAGES, so the two can
+// differ; the system's counts.
 struct FarEqualsCase : test::NamedRow {
-  std::string locale;
+  std::vector<std::string> locale;  // LC_ entries
   std::string before;   // what precedes the "="
   bool whole;           // the whole body is the value (and one entry at line 60)
   bool wholeOnWindows;  // the same for the Windows build
@@ -193,7 +195,7 @@ TEST_P(FarEqualsSign, PastTheSixteenBitRangeKeepsTheWholeBody) {
   const std::string body = c.before + "=v";
   test::Request request;
   request.environment = {"CONTENT_LENGTH=" + std::to_string(body.size())};
-  if (!c.locale.empty()) request.environment.push_back("LC_ALL=" + c.locale);
+  request.environment.insert(request.environment.end(), c.locale.begin(), c.locale.end());
   request.body = body;
   const test::Response response = test::Run(request);
   const bool whole = test::WindowsBuild() ? c.wholeOnWindows : c.whole;
@@ -211,20 +213,28 @@ std::string Repeated(const std::string &unit, int times) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FarEqualsSign,
-    testing::Values(FarEqualsCase{"At32767", "", std::string(32766, 'a'), true, true},
-                    FarEqualsCase{"At40000", "", std::string(39999, 'a'), true, true},
+    testing::Values(FarEqualsCase{"At32767", {}, std::string(32766, 'a'), true, true},
+                    FarEqualsCase{"At40000", {}, std::string(39999, 'a'), true, true},
                     // Two-byte characters: in UTF-8 the "=" is character 20001
                     // of the body, in the C locale (and code page 1252) byte
                     // 40001.
-                    FarEqualsCase{"Utf8CountsCharacters", "C.UTF-8", Repeated("\xC3\xA9", 20000), false, true},
-                    FarEqualsCase{"CLocaleCountsBytes", "C", Repeated("\xC3\xA9", 20000), true, true},
+                    FarEqualsCase{"Utf8CountsCharacters", {"LC_ALL=C.UTF-8"}, Repeated("\xC3\xA9", 20000), false, true},
+                    FarEqualsCase{"CLocaleCountsBytes", {"LC_ALL=C"}, Repeated("\xC3\xA9", 20000), true, true},
                     // Each invalid byte counts as one character.
-                    FarEqualsCase{"InvalidBytesCountOneEach", "C.UTF-8", std::string(32766, '\xFF'), true, true},
-                    FarEqualsCase{"InvalidBytesBelowTheLimit", "C.UTF-8", std::string(32765, '\xFF'), false, false},
+                    FarEqualsCase{"InvalidBytesCountOneEach", {"LC_ALL=C.UTF-8"}, std::string(32766, '\xFF'), true,
+                                  true},
+                    FarEqualsCase{"InvalidBytesBelowTheLimit", {"LC_ALL=C.UTF-8"}, std::string(32765, '\xFF'), false,
+                                  false},
                     // Shift JIS: characters of two bytes each (on Linux the
                     // bytes are no UTF-8, so each counts as one).
-                    FarEqualsCase{"DoubleByteCodePageCountsCharacters", "ja_JP.UTF-8", Repeated("\x82\xA0", 20000),
-                                  true, false}),
+                    FarEqualsCase{"DoubleByteCodePageCountsCharacters", {"LC_ALL=ja_JP.UTF-8"},
+                                  Repeated("\x82\xA0", 20000), true, false},
+                    // The system's code page double-byte, the user's not, and
+                    // the other way round.
+                    FarEqualsCase{"SystemCodePageDoubleByte", {"LC_CTYPE=ja_JP.UTF-8", "LC_MESSAGES=en_US.UTF-8"},
+                                  Repeated("\x82\xA0", 20000), true, false},
+                    FarEqualsCase{"UserCodePageDoubleByte", {"LC_CTYPE=C.UTF-8", "LC_MESSAGES=ja_JP.UTF-8"},
+                                  Repeated("\x82\xA0", 20000), true, true}),
     test::RowName());
 
 TEST(CommandLine, IsTheArgumentsJoinedByBlanks) {

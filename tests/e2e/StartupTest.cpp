@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <ostream>
-
 #include <regex>
 
 #include "ExpectedPage.h"
@@ -158,6 +159,7 @@ struct StartedCase : test::NamedRow {
   std::string version;    // as the version line shows it
   Console console;
   std::string versionAt;  // checked only for this text in the version line, or the whole page when empty
+  std::optional<std::int64_t> clock;  // the run's moment (see test::Request), or the machine's own
 };
 
 
@@ -168,6 +170,7 @@ TEST_P(Started, GivesTheHeadAndTheNoBodyExplanation) {
   test::Request request;
   request.environment = c.environment;
   request.fixture = c.fixture;
+  request.clock = c.clock;
   const test::Response response = test::Run(request);
   if (c.versionAt.empty())
     EXPECT_EQ(test::WithoutDate(response.page), Start(c.version, c.console) + NoBodyExplanation());
@@ -181,14 +184,25 @@ TEST_P(Started, GivesTheHeadAndTheNoBodyExplanation) {
   EXPECT_EQ(response.exitStatus, 0);
 }
 
+// 2040-03-01 11:00:00 UTC, noon in Central European (standard) time: past
+// 2038-01-19, where a 32-bit count of seconds ends.
+constexpr std::int64_t kNoonMarch2040InCET = 2214212400;
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, Started,
-    testing::Values(StartedCase{"RunByHand", {}, "", CGIDEMO_VERSION_TEXT, Console::Piped, ""},
+    testing::Values(StartedCase{"RunByHand", {}, "", CGIDEMO_VERSION_TEXT, Console::Piped, "", std::nullopt},
                     // A console of its own gets the one-line report.
-                    StartedCase{"ConsoleOfItsOwn", {}, "native_console", CGIDEMO_VERSION_TEXT, Console::Native, ""},
+                    StartedCase{"ConsoleOfItsOwn", {}, "native_console", CGIDEMO_VERSION_TEXT, Console::Native, "",
+                                std::nullopt},
                     // The version's decimal separator follows the locale.
                     StartedCase{"GermanLocale", {"LC_ALL=de_DE.UTF-8"}, "version150", "1,5", Console::Piped,
-                                " - Running DLL version 1,5 - "}),
+                                " - Running DLL version 1,5 - ", std::nullopt},
+                    // The date in local time with the clock past 2038 (within
+                    // the minute the run takes at most).
+                    StartedCase{"ClockPast2038", {"TZ=CET-1CEST,M3.5.0,M10.5.0/3"}, "", CGIDEMO_VERSION_TEXT,
+                                Console::Piped,
+                                " - Running DLL version " CGIDEMO_VERSION_TEXT " - the date is 2040-03-01 12:00:",
+                                kNoonMarch2040InCET}),
     test::RowName());
 
 }  // namespace

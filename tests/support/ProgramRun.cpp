@@ -170,9 +170,11 @@ Response Run(const Request &request) {
   posix_spawn_file_actions_addopen(&actions, kLogRecordFd, logRecord.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
 
   const std::string valgrindReport = folder.File("valgrind");
-  std::vector<std::string> arguments;
+  const ClockSetting clock = request.clock ? ClockAt(target.clock, *request.clock) : ClockSetting{};
+  std::vector<std::string> arguments = clock.command;
   if (UnderValgrind() && !target.platform->windows) {
-    arguments = ValgrindCommand();
+    const std::vector<std::string> valgrind = ValgrindCommand();
+    arguments.insert(arguments.end(), valgrind.begin(), valgrind.end());
     posix_spawn_file_actions_addopen(&actions, kValgrindReportFd, valgrindReport.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0600);
   }
@@ -184,6 +186,7 @@ Response Run(const Request &request) {
   argv.push_back(nullptr);
   std::vector<std::string> environment = GivenEnvironment(request);
   environment.insert(environment.end(), target.toolEnvironment.begin(), target.toolEnvironment.end());
+  environment.insert(environment.end(), clock.environment.begin(), clock.environment.end());
   std::vector<char *> envp;
   for (auto &e : environment) envp.push_back(e.data());
   envp.push_back(nullptr);

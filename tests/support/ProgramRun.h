@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,6 +48,9 @@ struct Request {
   // Standard input a pipe that the body is written to in pieces of this many
   // bytes, with a pause after each, as a client on a slow link sends it.
   std::optional<std::size_t> bodyInPiecesOf;
+  // The moment the run's clock starts at, in seconds since 1970-01-01
+  // 00:00:00 UTC (see Target.h), or the machine's own clock.
+  std::optional<std::int64_t> clock;
 };
 
 // A log entry's type: an error, or one without a type (information).

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <sstream>
 #include <stdexcept>
+#include <string>
 
 namespace test {
 namespace {
@@ -36,11 +37,27 @@ Target ReadTarget() {
   // The recorder notes each log entry's priority (log_recorder.c); it works
   // in the Linux program only.
   if (!target.platform->windows) target.toolEnvironment.push_back("LD_PRELOAD=" CGIDEMO_LOG_RECORDER);
+  const std::string clock = Setting("CGIDEMO_CLOCK");
+  if (clock == "guest")
+    target.clock = Clock::Guest;
+  else if (clock != "faketime")
+    throw std::runtime_error("CGIDEMO_CLOCK is faketime or guest, not '" + clock + "'");
   target.skip = Setting("CGIDEMO_SKIP");
   return target;
 }
 
 }  // namespace
+
+// faketime's clock runs on from the moment. Its monotonic clock and the
+// file times it would shift stay real: Wine would otherwise take its own
+// files for newer than the prefix and update the prefix in the run.
+ClockSetting ClockAt(Clock clock, std::int64_t seconds) {
+  const std::string moment = std::to_string(seconds);
+  if (clock == Clock::Guest) return {{}, {std::string("CGIDEMO_GUEST_CLOCK=").append(moment)}};
+  if (std::string(CGIDEMO_FAKETIME_PROGRAM).empty())
+    throw std::runtime_error("faketime was not found at configure time");
+  return {{CGIDEMO_FAKETIME_PROGRAM, "--exclude-monotonic", std::string("@").append(moment)}, {"NO_FAKE_STAT=1"}};
+}
 
 const Target &CurrentTarget() {
   static const Target target = ReadTarget();

@@ -14,12 +14,14 @@
 //   CGIDEMO_LOADER    the loader in front of the program, or empty
 //   CGIDEMO_ADDED     the names of the entries the run adds to the program's
 //                     environment, in order; their values are this process's
+//   CGIDEMO_CLOCK     faketime or guest: how a run is put at a chosen moment
 //   CGIDEMO_SKIP      why this machine cannot run the run, or empty
 // What depends on the kind of build is constant data too (Platform), but
 // for reading the log and finding the environment the program is given,
 // which are functions of the platform (LinuxTarget.cpp, WineTarget.cpp).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,25 @@
 namespace test {
 
 struct Target;
+
+// How a run is put at a chosen moment (Request::clock), the run's CLOCK.
+enum class Clock {
+  // faketime: faketime in front of the command, so the program's own process
+  // reads the time (the program run here, directly or under a loader).
+  Faked,
+  // guest: the clock of the guest machine a launcher runs the loader in,
+  // which the launcher sets from CGIDEMO_GUEST_CLOCK for that run; such
+  // runs run alone (tests/e2e/CMakeLists.txt).
+  Guest,
+};
+
+// What puts one run at seconds since 1970-01-01 00:00:00 UTC: the words in
+// front of its command line and the entries added for its tools.
+struct ClockSetting {
+  std::vector<std::string> command;
+  std::vector<std::string> environment;
+};
+ClockSetting ClockAt(Clock clock, std::int64_t seconds);
 
 struct Platform {
   bool windows;
@@ -71,6 +92,8 @@ struct Target {
   // Entries for the runner's own tools (the log recorder), which take them
   // out again before the program lists its environment.
   std::vector<std::string> toolEnvironment;
+  // How a run is put at a chosen moment.
+  Clock clock = Clock::Faked;
   std::string skip;
 };
 

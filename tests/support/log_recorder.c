@@ -2,7 +2,9 @@
  * the priority of each system-log entry, one line "error" or "info", on
  * descriptor 101 when the runner opened it, then hands the entry on to the
  * C library's syslog unchanged. It takes LD_PRELOAD out of the environment as
- * the program starts, so the page's environment listing stays as it was. */
+ * the program starts, so the page's environment listing stays as it was.
+ * A program built with _FORTIFY_SOURCE calls __syslog_chk instead of
+ * syslog; both are recorded. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -36,5 +38,16 @@ void syslog(int priority, const char *format, ...) {
   va_list arguments;
   va_start(arguments, format);
   if (next != NULL) next(priority, format, arguments);
+  va_end(arguments);
+}
+
+typedef void VsyslogChkFunction(int, int, const char *, va_list);
+
+void __syslog_chk(int priority, int flag, const char *format, ...) {
+  Record(priority);
+  VsyslogChkFunction *next = (VsyslogChkFunction *)dlsym(RTLD_NEXT, "__vsyslog_chk");
+  va_list arguments;
+  va_start(arguments, format);
+  if (next != NULL) next(priority, flag, format, arguments);
   va_end(arguments);
 }

@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <cstdint>
 #include <regex>
 
 #include "php_date.h"
@@ -11,7 +12,7 @@ namespace {
 
 struct DateCase {
   const char *zone;  // TZ
-  std::time_t epoch;
+  std::int64_t epoch;
   long microseconds;
   std::string format;
   std::string expected;
@@ -33,8 +34,8 @@ TEST_P(PHPDateFormatting, FormatsAFixedMoment) {
       << c.format << " in " << c.zone;
 }
 
-constexpr std::time_t k2000Dec21 = 977407267;  // 14:01:07 UTC, a Thursday
-constexpr std::time_t kBillennium = 1000000000;  // 2001-09-09 01:46:40 UTC, a Sunday
+constexpr std::int64_t k2000Dec21 = 977407267;  // 14:01:07 UTC, a Thursday
+constexpr std::int64_t kBillennium = 1000000000;  // 2001-09-09 01:46:40 UTC, a Sunday
 constexpr const char *kBerlin = "CET-1CEST,M3.5.0,M10.5.0/3";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -63,7 +64,20 @@ INSTANTIATE_TEST_SUITE_P(
         // A backslash makes the next character literal; other characters stay.
         DateCase{"UTC0", kBillennium, 0, "\\Y\\\\Y", "Y\\2001"},
         DateCase{"UTC0", kBillennium, 0, "Q! Y\\", "Q! 2001"},
-        DateCase{"UTC0", kBillennium, 0, "", ""}));
+        DateCase{"UTC0", kBillennium, 0, "", ""},
+        // Past 2038, where a 32-bit count of seconds ends, and before 1970.
+        DateCase{"UTC0", 2147483648, 0, "Y-m-d H:i:s U D", "2038-01-19 03:14:08 2147483648 Tue"},
+        DateCase{"UTC0", 2214216000, 0, "c U B", "2040-03-01T12:00:00+00:00 2214216000 541"},
+        DateCase{"UTC0", 2214216000, 0, "D N z L t o-\\WW", "Thu 4 60 1 31 2040-W09"},
+        DateCase{"UTC0", 2335262400, 0, "Y-m-d D o-\\WW", "2044-01-01 Fri 2043-W53"},
+        DateCase{"UTC0", 4294967296, 0, "r U B", "Sun, 07 Feb 2106 06:28:16 +0000 4294967296 311"},
+        DateCase{"UTC0", 253402300799, 0, "Y-m-d H:i:s o-\\WW N", "9999-12-31 23:59:59 9999-W52 5"},
+        DateCase{"UTC0", 253402300800, 0, "Y-m-d D", "10000-01-01 Sat"},
+        DateCase{kBerlin, 2224749600, 0, "Y-m-d I T O H", "2040-07-01 1 CEST +0200 12"},
+        DateCase{"UTC0", -1, 0, "Y-m-d H:i:s U B o-\\WW", "1969-12-31 23:59:59 -1 041 1970-W01"},
+        DateCase{"UTC0", -2147483649, 0, "Y-m-d H:i:s U D", "1901-12-13 20:45:51 -2147483649 Fri"},
+        DateCase{"UTC0", -2208988800, 0, "r L o-\\WW z", "Mon, 01 Jan 1900 00:00:00 +0000 0 1900-W01 0"},
+        DateCase{"EET-2", -2208988800, 0, "c U", "1900-01-01T02:00:00+02:00 -2208988800"}));
 
 TEST(PHPDateNow, NullFormatGivesTheDefaultFormat) {
   CountedString now = PHPDateNow(nullptr);

@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # check_zip.sh <zip> win64|win32 <version text> <cmake> <work folder>
 # Unpacks a Windows zip into a fresh folder and checks what a Windows user
-# gets: its files, README.txt and the script with CR LF line ends, the form
-# posting to cgidemo.exe, the unpacked program answering a POST with the
-# whole page under the run's Wine, and the registration script writing the
-# event source's registry values. Runs in a Wine prefix of its own, made in
-# the work folder (in the build tree, which a launcher's guest machine
-# shares), or through a launcher copied from the run's, so the registration
-# leaves the run's prefix alone. Skipped, with
-# the reason, where this machine cannot run the run.
+# gets: its files, README.txt, the script and LICENSE with CR LF line ends,
+# the form posting to cgidemo.exe, the unpacked program answering a POST
+# with the whole page under the run's Wine, and the registration script
+# writing the event source's registry values. Runs in a Wine prefix of its
+# own, made in the work folder (in the build tree, which a launcher's guest
+# machine shares), or through a launcher copied from the run's, so the
+# registration leaves the run's prefix alone. Skipped, with the reason,
+# where this machine cannot run the run.
 . "$(dirname "$0")/../support/common.sh"
 . "$(dirname "$0")/wine.sh"
 zip=$1 arch=$2 version=$3 cmake=$4 work=$5
@@ -36,7 +36,7 @@ expected="LICENSE README.txt TEST.HTM cgidemo.exe quenmark.dll register-event-so
 echo "$(basename "$zip"): $files"
 [ "$files" = "$expected" ] || fail "the zip holds [$files], expected [$expected]"
 
-for text in README.txt register-event-source.cmd; do
+for text in README.txt register-event-source.cmd LICENSE; do
   [ -s "$work/unpacked/$text" ] || { fail "$text is missing or empty"; continue; }
   bare=$(LC_ALL=C grep -c -v $'\r$' "$work/unpacked/$text" || true)
   [ "$bare" = 0 ] || fail "$text has $bare lines that do not end in CR LF"

@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
   tzset();
   int64_t raw;
   std::memcpy(&raw, data + 1, sizeof raw);
-  const std::time_t epoch = static_cast<std::time_t>(raw % kEpochSpan);
+  const std::int64_t epoch = raw % kEpochSpan;
   const long microseconds = static_cast<long>((raw >> 40 & 0xFFFFF) % 1000000);
   const std::string_view format(reinterpret_cast<const char *>(data + 9), size - 9);
 
