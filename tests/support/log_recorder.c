@@ -38,3 +38,16 @@ void syslog(int priority, const char *format, ...) {
   if (next != NULL) next(priority, format, arguments);
   va_end(arguments);
 }
+
+/* A program built with _FORTIFY_SOURCE (cmake/Hardening.cmake) calls the
+ * checked variant instead. */
+typedef void VsyslogCheckedFunction(int, int, const char *, va_list);
+
+void __syslog_chk(int priority, int flag, const char *format, ...) {
+  Record(priority);
+  VsyslogCheckedFunction *next = (VsyslogCheckedFunction *)dlsym(RTLD_NEXT, "__vsyslog_chk");
+  va_list arguments;
+  va_start(arguments, format);
+  if (next != NULL) next(priority, flag, format, arguments);
+  va_end(arguments);
+}
