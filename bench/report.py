@@ -17,7 +17,7 @@ import sys
 
 # The goals, each written here only.
 GOALS = {
-    "startup_instructions": 1.18,  # cgidemo / C reference, typical request
+    "startup_instructions": 1.12,  # cgidemo / C reference, typical request
     "wall_time": 1.1,  # cgidemo / C reference, typical request
     "peak_memory": 1.1,  # cgidemo / C reference, typical request
     "per_body_byte": 6,  # instructions per body byte, marginal

@@ -14,13 +14,11 @@ std::string BuildHomeLink() {
 void WriteCGIHeader() { quenmark::WriteLn("Content-Type: text/html\n\n"); }
 
 void WriteBodyTagLine(const std::string &quote) {
-  quenmark::WriteLn("<html><head></head><body  bgcolor=" + quote + "#FFFFB3" + quote + ">");
+  quenmark::WriteLn({"<html><head></head><body  bgcolor=", quote, "#FFFFB3", quote, ">"});
 }
 
 void WriteTitleLine() {
-  quenmark::WriteLn(std::string("<h2>This is a demo CGI program for Tessaline (QUENMARK.DLL) - a VB 5/6 add-in "
-                                "DLL</h2><p>") +
-                    kCRLF);
+  quenmark::WriteLn({"<h2>This is a demo CGI program for Tessaline (QUENMARK.DLL) - a VB 5/6 add-in DLL</h2><p>", kCRLF});
 }
 
 void WriteHomeLinkLine(const std::string &homeLink) { quenmark::WriteLn(homeLink); }
@@ -37,23 +35,19 @@ void WriteConsoleReportLead() { quenmark::WriteLn("This program "); }
 
 void WriteNativeConsoleLine(const char *lineFeed) {
   quenmark::WriteLn(
-      std::string("has been successfully converted using LINK.EXE or EDITBIN.EXE /EDIT /SUBSYSTEML:CONSOLE<p>") +
-      lineFeed);
+      {"has been successfully converted using LINK.EXE or EDITBIN.EXE /EDIT /SUBSYSTEML:CONSOLE<p>", lineFeed});
 }
 
 void WriteWindowedConsoleLine(const char *lineFeed) {
-  quenmark::WriteLn(
-      std::string("is running as a Windowed app adapted for spawned console output in a new window<br>") + lineFeed);
+  quenmark::WriteLn({"is running as a Windowed app adapted for spawned console output in a new window<br>", lineFeed});
 }
 
 void WriteNotYetConvertedLine(const char *lineFeed) {
-  quenmark::WriteLn(std::string("It has not yet converted using version 5.12.8078 of LINK.EXE /EDIT /SUBSYSTEM:CONSOLE "
-                                "&lt;filename&gt;<br>") +
-                    lineFeed);
+  quenmark::WriteLn({"It has not yet converted using version 5.12.8078 of LINK.EXE /EDIT /SUBSYSTEM:CONSOLE "
+                     "&lt;filename&gt;<br>",
+                     lineFeed});
 }
 
 void WriteWebServerLine(const char *lineFeed) {
-  quenmark::WriteLn(
-      std::string("(Or it is running as a HTTP server CGI process - InNativeConsole() won't detect this)<p>") +
-      lineFeed);
+  quenmark::WriteLn({"(Or it is running as a HTTP server CGI process - InNativeConsole() won't detect this)<p>", lineFeed});
 }

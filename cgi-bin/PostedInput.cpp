@@ -41,19 +41,18 @@ int32_t ContentLengthFrom(const std::string &text) {
 }
 
 void WriteMissingLengthLine() {
-  quenmark::WriteLn(std::string("Error - CGI_CONTENT_LENGTH environment variable not set! - you probably accessed this "
-                                "program directly<br>") +
-                    kCRLF);
+  quenmark::WriteLn({"Error - CGI_CONTENT_LENGTH environment variable not set! - you probably accessed this "
+                     "program directly<br>",
+                     kCRLF});
 }
 
 void WritePostNeededLine() {
   quenmark::WriteLn(
-      std::string("You need to <b>POST</b> data to this program using the HTML form code suggested for TEST.HTM<br>") +
-      kCRLF);
+      {"You need to <b>POST</b> data to this program using the HTML form code suggested for TEST.HTM<br>", kCRLF});
 }
 
 void WriteContentLengthLine(int32_t contentLength) {
-  quenmark::WriteLn("CGI content length = " + std::to_string(contentLength) + " characters - " + kCRLF);
+  quenmark::WriteLn({"CGI content length = ", std::to_string(contentLength), " characters - ", kCRLF});
 }
 
 void WriteCommandLineLine(const char *lineFeed) {

@@ -15,7 +15,7 @@ void WriteQueryStringLine() {
 }
 
 void WriteEntryCountLine(int16_t argCount) {
-  quenmark::WriteLn("The query string had " + std::to_string(argCount) + " entries<p>");
+  quenmark::WriteLn({"The query string had ", std::to_string(argCount), " entries<p>"});
 }
 
 void WriteArgumentLine(int16_t index, const ArgumentList &argList) {

@@ -22,7 +22,7 @@ std::string_view EntryAt(const platform::EnvironmentEntries &environment, int16_
 }  // namespace
 
 void WriteEnvironmentHeading() {
-  quenmark::WriteLn(std::string("<b>Here's your server environment</b><br>") + kCRLF);
+  quenmark::WriteLn({"<b>Here's your server environment</b><br>", kCRLF});
 }
 
 void ShowServerEnvironment() {

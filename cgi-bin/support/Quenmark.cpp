@@ -1,5 +1,7 @@
 #include "support/Quenmark.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <type_traits>
 
 #include "Failure.h"
@@ -108,6 +110,23 @@ int16_t InNativeConsole() { return inNativeConsole()(); }
 void CloseConsole() { closeConsole()(); }
 void WriteLn(const std::string &text) { writeLn()(text.c_str()); }
 void WriteLn(const LibString &text) { writeLn()(text.CString()); }
+void WriteLn(const char *text) { writeLn()(text); }
+
+void WriteLn(std::initializer_list<std::string_view> pieces) {
+  std::size_t length = 0;
+  for (const std::string_view piece : pieces) length += piece.size();
+  char shortLine[256];
+  std::string longLine;
+  char *line = shortLine;
+  if (length >= sizeof shortLine) {
+    longLine.resize(length);
+    line = longLine.data();
+  }
+  char *end = line;
+  for (const std::string_view piece : pieces) end = std::copy(piece.begin(), piece.end(), end);
+  *end = '\0';
+  writeLn()(line);
+}
 LibString ReadLn(int32_t count) { return LibString(readLn()(count)); }
 LibString URLDecode(const std::string &text) { return URLDecode(text.c_str()); }
 LibString URLDecode(const char *text) { return LibString(urlDecode()(text)); }

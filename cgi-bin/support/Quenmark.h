@@ -7,7 +7,9 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "support/ArgumentList.h"
 #include "support/LibString.h"
@@ -22,6 +24,10 @@ int16_t InNativeConsole();
 void CloseConsole();
 void WriteLn(const std::string &text);
 void WriteLn(const LibString &text);
+void WriteLn(const char *text);
+// The pieces written as one line, joined without a copy on the heap where
+// the line is short (as every fixed line of the page is).
+void WriteLn(std::initializer_list<std::string_view> pieces);
 LibString ReadLn(int32_t count);
 LibString URLDecode(const std::string &text);
 LibString URLDecode(const char *text);

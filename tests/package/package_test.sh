@@ -81,6 +81,14 @@ for f in "usr/lib/cgi-bin/cgidemo" "usr/$private/libquenmark.so"; do
   [[ $f == */cgidemo ]] && { grep -qF "Position Independent Executable: yes" <<<"$report" || fail "$f is no PIE"; }
   readelf -n "$root/$f" | grep -q 'x86 feature: IBT, SHSTK' || fail "$f has no CET note (IBT, SHSTK)"
 done
+# The program finds the library through one RUNPATH folder, the library's own:
+# the loader looks for libc in each folder (and its hardware subfolders)
+# before its cache at every start, and an empty entry would add the current
+# folder.
+runpath=$(readelf -d "$root/usr/lib/cgi-bin/cgidemo" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]$/\1/p')
+expected=$(realpath -m --relative-to=/usr/lib/cgi-bin "/usr/$private")
+[ "$runpath" = "\$ORIGIN/$expected" ] || fail "the program's RUNPATH is '$runpath', not '\$ORIGIN/$expected'"
+echo "RUNPATH: $runpath"
 # Debian's serve-cgi-bin.conf and the snippet the package links into
 # conf-available, each pointed at the unpacked tree, in a conf-enabled
 # folder that Apache reads in its own order.
