@@ -84,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
 // stack can hardly grow, and the block's size moves that line. So where a Windows
 // build's loader dies that way (128 + SIGSEGV: the Unix process, not the
 // Windows program, whose faults Wine turns into exit codes), the same count
-// of entries is taken again with longer values.
+// of entries is taken again with longer values (which lengths die varies
+// from run to run, so several are tried).
 class LargeEnvironmentListing : public test::TooLargeForValgrind {};
 
 TEST_F(LargeEnvironmentListing, CounterOverflowEndsTheListing) {
@@ -93,7 +94,7 @@ TEST_F(LargeEnvironmentListing, CounterOverflowEndsTheListing) {
   for (std::size_t count : {32765u, 32766u}) {
     std::optional<test::Response> response;
     std::vector<std::string> seen;
-    for (std::string value = "x"; !response && value.size() <= 4; value += "x") {
+    for (std::string value = "x"; !response && value.size() <= 8; value += "x") {
       test::Request request;
       request.environment = {"CONTENT_LENGTH=6"};
       for (std::size_t i = 1 + added; i < count; ++i) request.environment.push_back("V" + std::to_string(i) + "=" + value);

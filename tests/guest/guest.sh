@@ -97,6 +97,12 @@ case $action in
     # 32-bit program's stat() fails on those (EOVERFLOW), Wine's among them.
     run /bin/sh -c 'date -u -s "@$1" >/dev/null && for m in / /tmp /dev/shm /run; do mount -o remount,noatime $m; done' \
       sh "$(date +%s.%N)" </dev/null
+    # The locales the tests name (install-deps.sh makes them here), which
+    # Wine takes its code pages from: this machine's archive, the same glibc
+    # release as the guest's, copied into the guest's root (a snapshot).
+    cp /usr/lib/locale/locale-archive "$state/locale-archive"
+    run /bin/sh -c 'mkdir -p /usr/lib/locale && cp "$1" /usr/lib/locale/locale-archive' sh "$state/locale-archive" \
+      </dev/null
     started=$SECONDS
     # The server and the services run as long as the guest; their output goes
     # nowhere, or the agent would wait for it.
