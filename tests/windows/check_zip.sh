@@ -50,8 +50,18 @@ if [ ${#wine_launcher[@]} = 0 ]; then
   wineserver --wait </dev/null >/dev/null 2>&1 || true
 else
   [ -n "$run_prefix" ] || die "WINEPREFIX is not set: run this test through ctest"
-  "${wine_launcher[@]}" rm -rf "$WINEPREFIX" </dev/null
-  "${wine_launcher[@]}" cp -a "$run_prefix" "$WINEPREFIX" </dev/null
+  # The run's Wine server saves its registry now and then through a
+  # temporary file that may vanish while it is copied: copied again then.
+  copied=0
+  for try in 1 2 3 4 5; do
+    "${wine_launcher[@]}" rm -rf "$WINEPREFIX" </dev/null
+    if "${wine_launcher[@]}" cp -a "$run_prefix" "$WINEPREFIX" </dev/null; then
+      copied=1
+      break
+    fi
+    sleep 1
+  done
+  [ $copied = 1 ] || die "could not copy the run's prefix $run_prefix"
 fi
 
 # The unpacked program answers a POST with the whole page.
