@@ -5,11 +5,21 @@
 
 namespace {
 
+// The wide character of the one byte c, as btowc gives it (through mbrtowc,
+// which the stepping needs anyway: one import fewer to bind at start);
+// WEOF's value, which no character has, when c is no character of its own.
+wchar_t WideCharacter(char c) {
+  std::mbstate_t state{};
+  wchar_t wide = 0;
+  const std::size_t length = std::mbrtowc(&wide, &c, 1, &state);
+  return length <= 1 ? wide : static_cast<wchar_t>(WEOF);
+}
+
 // Steps through text one character at a time, calling visit(byteOffset,
 // isTarget) for each; stops when visit returns false.
 template <typename Visit>
 void ForEachCharacter(std::string_view text, char target, Visit visit) {
-  const wchar_t wideTarget = static_cast<wchar_t>(std::btowc(static_cast<unsigned char>(target)));
+  const wchar_t wideTarget = WideCharacter(target);
   std::mbstate_t state{};
   std::size_t offset = 0;
   while (offset < text.size()) {

@@ -52,11 +52,23 @@ inline char *PutHtml(char *out, char c) {
 // reference, and ExtraLengths, per byte what its reference adds to the
 // length (at most 7).
 
-// The bytes the references add to [in, end), whole blocks only; in is left
-// at the first byte not counted. The per-lane byte counters are added up
-// every 36 blocks, before they can wrap (36 x 7 < 256).
+// Loaded kWidth bytes from kLastLanes + 32 - kWidth + n, a mask that keeps a
+// block's last n lanes (n at most kWidth, kWidth at most 32).
+alignas(64) constexpr unsigned char kLastLanes[64] = {
+    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
+    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+
+// The bytes the references add to [in, end); in is left at the first byte
+// not counted. The per-lane byte counters are added up every 36 blocks,
+// before they can wrap (36 x 7 < 256). The bytes after the last whole block
+// are counted too where the input is at least a block long: its last block,
+// read again from the end, with the lanes already counted masked off (a
+// value of a page is often a block and a few bytes).
 template <class V>
 std::size_t CountHtmlBlocks(const char *&in, const char *end) {
+  static_assert(V::kWidth <= 32);
   const char *const start = in;
   std::size_t blocks = static_cast<std::size_t>(end - in) / V::kWidth, at = 0, extra = 0;
   while (blocks > 0) {
@@ -68,6 +80,12 @@ std::size_t CountHtmlBlocks(const char *&in, const char *end) {
     extra += V::Sum(counts);
   }
   in = start + at;
+  const std::size_t rest = static_cast<std::size_t>(end - in);
+  if (rest > 0 && at > 0) {
+    const typename V::Block lanes = V::Load(reinterpret_cast<const char *>(kLastLanes) + 32 - V::kWidth + rest);
+    extra += V::Sum(V::And(V::ExtraLengths(V::Load(end - V::kWidth)), lanes));
+    in = end;
+  }
   return extra;
 }
 

@@ -1,8 +1,8 @@
 // The HTML escaping loops of each width, one file each: HtmlTextBytes.cpp
 // (every build), HtmlTextSse2.cpp and HtmlTextAvx2.cpp (where the build has
-// them, see platform::kBuilt). A block loop does whole blocks only (see
-// HtmlBlocks.h) and leaves in at the first byte it did not take; the byte
-// loop takes the rest up to end. The AVX2 loops run only where
+// them, see platform::kBuilt). A block loop does whole blocks (the count loop
+// also the bytes after them, see HtmlBlocks.h) and leaves in at the first
+// byte it did not take; the byte loop takes the rest up to end. The AVX2 loops run only where
 // platform::Offered<platform::Avx2Width>(); platform::WidestFirst chooses.
 #pragma once
 

@@ -8,7 +8,14 @@
 std::string BuildHomeLink() {
   // Makes its own double quotes: the quote text is set only later.
   const std::string q = "\"";
-  return std::string("<a href=") + q + kHomePageAddress + q + ">" + kHomePageAddress + "</a> ";
+  std::string link = StartLine("<a href=");
+  link += q;
+  link += kHomePageAddress;
+  link += q;
+  link += ">";
+  link += kHomePageAddress;
+  link += "</a> ";
+  return link;
 }
 
 void WriteCGIHeader() { quenmark::WriteLn("Content-Type: text/html\n\n"); }
@@ -24,7 +31,9 @@ void WriteTitleLine() {
 void WriteHomeLinkLine(const std::string &homeLink) { quenmark::WriteLn(homeLink); }
 
 void WriteVersionAndDateLine() {
-  std::string line = " - Running DLL version " + VersionText(quenmark::LibVersion()) + " - the date is ";
+  std::string line = StartLine(" - Running DLL version ");
+  line += VersionText(quenmark::LibVersion());
+  line += " - the date is ";
   AppendHtml(line, quenmark::PHPDateNow(nullptr).View());
   line += "<br>";
   line += kCRLF;

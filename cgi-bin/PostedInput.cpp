@@ -56,7 +56,7 @@ void WriteContentLengthLine(int32_t contentLength) {
 }
 
 void WriteCommandLineLine(const char *lineFeed) {
-  std::string line = "The command string argument (Command$) is [";
+  std::string line = StartLine("The command string argument (Command$) is [");
   AppendHtml(line, platform::CommandLineText());
   line += "]<p>";
   line += lineFeed;
@@ -95,10 +95,12 @@ void WriteRawInputLine(const PostedText &postedValue) {
   // Escaped a piece at a time straight into the line, with room for the
   // piece at its longest; the buffer is grown (a large one is remapped, not
   // copied) when that room runs out, and the room never written is never
-  // touched. Sized for a value that grows by half when escaped.
+  // touched. Sized for a value that grows by half when escaped, or, for a
+  // value of one piece, for its longest escape, so it needs no growing.
   constexpr std::size_t kPiece = 64 * 1024;
   const std::string_view value = postedValue.View();
-  std::size_t capacity = kRawHead.size() + value.size() + value.size() / 2 + kRawTail.size() + kHtmlSlack;
+  const std::size_t room = value.size() <= kPiece ? value.size() * kLongestHtml : value.size() + value.size() / 2;
+  std::size_t capacity = kRawHead.size() + room + kRawTail.size() + kHtmlSlack;
   LibString line;
   char *buffer = line.Resize(capacity);
   char *out = std::copy(kRawHead.begin(), kRawHead.end(), buffer);

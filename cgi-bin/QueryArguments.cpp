@@ -8,7 +8,7 @@
 #include "support/Quenmark.h"
 
 void WriteQueryStringLine() {
-  std::string line = "<hr>The CGI QUERY_STRING was [";
+  std::string line = StartLine("<hr>The CGI QUERY_STRING was [");
   AppendHtml(line, platform::EnvironmentVariable(cgi::kQueryString));
   line += "]<br>";
   quenmark::WriteLn(line);
@@ -19,7 +19,9 @@ void WriteEntryCountLine(int16_t argCount) {
 }
 
 void WriteArgumentLine(int16_t index, const ArgumentList &argList) {
-  std::string line = "CGI Arg(" + std::to_string(index) + ")=[";
+  std::string line = StartLine("CGI Arg(");
+  line += std::to_string(index);
+  line += ")=[";
   AppendHtml(line, argList.ElementText(index));
   line += "]<br>";
   quenmark::WriteLn(line);

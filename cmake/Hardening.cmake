@@ -1,6 +1,8 @@
 # The compiler and linker flags every build of this project gets, set here
-# only (included from the top CMakeLists.txt, before any target), and the
-# settings that make two builds of one commit give the same files.
+# only (included from the top CMakeLists.txt, before any target, and by the
+# benchmark's reference), and the settings that make two builds of one commit
+# give the same files. Besides the hardening below: one section per function
+# and datum, which lets the link drop unused code.
 #
 # Linux: what Debian's dpkg-buildflags gives a package built with
 # DEB_BUILD_MAINT_OPTIONS=hardening=+all, so the program, the library, the
@@ -44,6 +46,9 @@
 add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}=. -ffile-prefix-map=${CMAKE_BINARY_DIR}=build)
 
 add_compile_options(-fstack-protector-strong -Wformat -Werror=format-security -Wdate-time)
+# One section per function and datum, so the link drops what is not called,
+# and with it the imports only that code needed (trimmed_link).
+add_compile_options(-ffunction-sections -fdata-sections)
 set(fortify $<AND:$<NOT:$<BOOL:${CGIDEMO_SANITIZE}>>,$<NOT:$<CONFIG:Debug>>>)
 add_compile_definitions($<${fortify}:_FORTIFY_SOURCE=2>)
 

@@ -18,7 +18,17 @@ CountedString CountedStringAlloc(const char *bytes, uint32_t length) {
   return text;
 }
 
+/* A string cut by less than this keeps its block: the few bytes are not worth
+ * a call into the allocator (strings are often cut to what was written into
+ * room sized for the longest case). */
+enum { KEPT_SLACK = 4096 };
+
 CountedString CountedStringResize(CountedString text, uint32_t length) {
+  if (text != NULL && length <= CountedStringLength(text) && CountedStringLength(text) - length < KEPT_SLACK) {
+    memcpy(BlockOf(text), &length, HEADER_SIZE);
+    text[length] = '\0';
+    return text;
+  }
   size_t size = (size_t)HEADER_SIZE + length + 1;
   char *block = realloc(text != NULL ? BlockOf(text) : NULL, size);
   if (block == NULL) {

@@ -1,7 +1,6 @@
 #include "automation/value.h"
 
 #include <stdint.h>
-#include <stdio.h>
 #include <stdlib.h>
 
 enum ValueKind {
@@ -30,6 +29,22 @@ ValueArray *ValueArrayCreate(int32_t lowerBound, uint32_t count) {
     return NULL;
   }
   return array;
+}
+
+/* number in decimal, a minus sign first when negative, into digits (room for
+ * 11 bytes); returns the length. Written out here: snprintf would be an
+ * import of its own, for the loader to bind at every start. */
+static uint32_t DecimalText(int32_t number, char *digits) {
+  char reversed[10];
+  uint32_t magnitude = number < 0 ? 0u - (uint32_t)number : (uint32_t)number;
+  uint32_t n = 0, length = 0;
+  do {
+    reversed[n++] = (char)('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude > 0);
+  if (number < 0) digits[length++] = '-';
+  while (n > 0) digits[length++] = reversed[--n];
+  return length;
 }
 
 static Value *ElementAt(ValueArray *array, uint32_t position) {
@@ -126,8 +141,8 @@ ValueStatus ValueElementText(const Value *value, int64_t index, CountedString *t
       return *text != NULL ? VALUE_OK : VALUE_OUT_OF_MEMORY;
     case VALUE_INTEGER: {
       char digits[16];
-      int length = snprintf(digits, sizeof digits, "%d", (int)element->integer);
-      *text = CountedStringAlloc(digits, (uint32_t)length);
+      uint32_t length = DecimalText(element->integer, digits);
+      *text = CountedStringAlloc(digits, length);
       return *text != NULL ? VALUE_OK : VALUE_OUT_OF_MEMORY;
     }
     default:

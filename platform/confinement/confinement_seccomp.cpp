@@ -20,6 +20,7 @@
 #include <valgrind/valgrind.h>
 
 #include <cerrno>
+#include <cwchar>
 
 namespace platform {
 namespace {
@@ -158,7 +159,10 @@ bool ConfineProcess(const char *name, std::string &error) {
   // The conversions of a multibyte character set are loaded at the first
   // character that needs one (gconv's module cache). Single-byte sets are
   // never converted: text is counted in bytes there.
-  if (MB_CUR_MAX > 1) mblen(nullptr, 0);
+  if (MB_CUR_MAX > 1) {
+    std::mbstate_t state{};
+    mbrtowc(nullptr, "", 1, &state);
+  }
 
   lineName = name;
   struct sigaction action {};  // no signal blocked in the handler but SIGSYS itself

@@ -17,7 +17,9 @@ void *LoadDynamicLibrary(const char *name, std::string &error) {
 }
 
 void *FindLibraryEntry(void *library, const char *name, std::string &error) {
-  dlerror();
+  // An entry is a function, never at address 0, so a null answer is a
+  // failure, and the reason dlerror gives then is this call's: no need to
+  // clear an earlier one first.
   void *entry = dlsym(library, name);
   if (entry == nullptr) TakeLoaderError(error);
   return entry;

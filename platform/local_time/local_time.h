@@ -3,7 +3,7 @@
 
 #include <cstdint>
 #include <ctime>
-#include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -14,12 +14,14 @@ namespace platform {
 // The current moment and the microseconds (0 to 999999) within that second.
 void CurrentTime(std::int64_t &seconds, long &microseconds);
 
-// One moment in the system's local time zone.
+// One moment in the system's local time zone. The zone's names are the
+// system's own texts (TZ's value, the C runtime's zone data) or, on Windows,
+// this layer's: valid until the next ToLocalTime or a change of TZ.
 struct LocalTime {
-  std::tm fields{};             // broken down; tm_isdst set, tm_wday and tm_yday too
-  long utcOffset = 0;           // seconds east of UTC, daylight saving included
-  std::string zoneAbbreviation; // e.g. CET; on Windows the zone's standard or daylight name
-  std::string zoneName;         // identifier of the zone: TZ's name or the system's zone name
+  std::tm fields{};                   // broken down; tm_isdst set, tm_wday and tm_yday too
+  long utcOffset = 0;                 // seconds east of UTC, daylight saving included
+  std::string_view zoneAbbreviation;  // e.g. CET; on Windows the zone's standard or daylight name
+  std::string_view zoneName;          // identifier of the zone: TZ's name or the system's zone name
 };
 
 // The moment in the local zone; every field zero (tm_mday included) for one

@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <new>
+#include <string>
 
 #include "local_time/local_time.h"
 #include "system_code_page/system_code_page_windows.h"
@@ -75,9 +77,18 @@ LocalTime ToLocalTime(std::int64_t seconds) {
   GetDynamicTimeZoneInformation(&zone);
   // Daylight saving is in force when the offset is not the standard one.
   t.tm_isdst = local.utcOffset != -(zone.Bias + zone.StandardBias) * 60L ? 1 : 0;
-  local.zoneAbbreviation = SystemCodePageFromWide(t.tm_isdst ? zone.DaylightName : zone.StandardName);
-  local.zoneName = SystemCodePageFromWide(zone.TimeZoneKeyName);
-  if (local.zoneName.empty()) local.zoneName = local.zoneAbbreviation;
+  // The names in the system code page, kept here until the next call; with
+  // no memory for them the moment is still given, without its names.
+  static std::string abbreviation, name;
+  try {
+    abbreviation = SystemCodePageFromWide(t.tm_isdst ? zone.DaylightName : zone.StandardName);
+    name = SystemCodePageFromWide(zone.TimeZoneKeyName);
+  } catch (const std::bad_alloc &) {
+    abbreviation.clear();
+    name.clear();
+  }
+  local.zoneAbbreviation = abbreviation;
+  local.zoneName = name.empty() ? abbreviation : name;
   return local;
 }
 

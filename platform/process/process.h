@@ -39,10 +39,12 @@ class EnvironmentEntries {
  private:
   const char *const *entries_ = nullptr;
   std::size_t count_ = 0;
-  // Keeps alive the text entries_ points into where the platform makes a
-  // converted copy of its environment; empty where entries_ is the C
-  // runtime's own list.
-  std::shared_ptr<const void> copy_;
+  // Owns the text entries_ points into where the platform makes a converted
+  // copy of its environment; empty where entries_ is the C runtime's own
+  // list. (A unique_ptr with a plain deleter: a shared_ptr's reference count
+  // would bring in the C library's thread check, one import more to bind at
+  // every start, for a list nobody shares.)
+  std::unique_ptr<const void, void (*)(const void *)> copy_{nullptr, [](const void *) {}};
 };
 
 }  // namespace platform

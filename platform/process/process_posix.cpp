@@ -3,6 +3,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 extern char **environ;
 
@@ -10,6 +11,15 @@ namespace platform {
 namespace {
 int argumentCount = 0;
 char **arguments = nullptr;
+
+// Whether text begins with prefix (which holds no NUL): compared byte by
+// byte, with no length taken of text.
+bool StartsWith(const char *text, std::string_view prefix) {
+  for (char c : prefix) {
+    if (*text++ != c) return false;
+  }
+  return true;
+}
 }  // namespace
 
 void RememberArguments(int argc, char **argv) {
@@ -32,7 +42,7 @@ std::string CommandLineText() {
 // already runs in, and the call, a good part of the start-up, is skipped.
 void UseSystemLocale() {
   for (char **entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
-    if (std::strncmp(*entry, "LC_", 3) == 0 || std::strncmp(*entry, "LANG=", 5) == 0) {
+    if (StartsWith(*entry, "LC_") || StartsWith(*entry, "LANG=")) {
       std::setlocale(LC_ALL, "");
       return;
     }

@@ -100,14 +100,14 @@ std::string EnvironmentVariable(const char *name) {
 EnvironmentEntries::EnvironmentEntries() {
   wchar_t *block = GetEnvironmentStringsW();
   if (block == nullptr) return;
-  auto copy = std::make_shared<ConvertedEnvironment>();
+  auto copy = std::make_unique<ConvertedEnvironment>();
   for (const wchar_t *entry = block; *entry != L'\0'; entry += wcslen(entry) + 1)
     if (*entry != L'=') copy->text.push_back(SystemCodePageFromWide(entry));
   FreeEnvironmentStringsW(block);
   for (const std::string &entry : copy->text) copy->pointers.push_back(entry.c_str());
   entries_ = copy->pointers.data();
   count_ = copy->pointers.size();
-  copy_ = std::move(copy);
+  copy_ = {copy.release(), [](const void *text) { delete static_cast<const ConvertedEnvironment *>(text); }};
 }
 
 }  // namespace platform

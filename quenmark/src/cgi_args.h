@@ -1,12 +1,31 @@
 // Splitting a query string into its entries.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
 namespace quenmark {
 
-// The &-separated entries of query, in order, empty entries skipped.
-std::vector<std::string_view> SplitCGIArgs(std::string_view query);
+// Calls visit with each &-separated entry of query, in order, empty entries
+// skipped.
+template <class Visit>
+void ForEachCGIArg(std::string_view query, Visit &&visit) {
+  std::size_t start = 0;
+  while (start <= query.size()) {
+    std::size_t end = query.find('&', start);
+    if (end == std::string_view::npos) end = query.size();
+    if (end > start) visit(query.substr(start, end - start));
+    start = end + 1;
+  }
+}
+
+// The entries as a list, for callers that have the C++ runtime (the library
+// itself does not call it).
+inline std::vector<std::string_view> SplitCGIArgs(std::string_view query) {
+  std::vector<std::string_view> entries;
+  ForEachCGIArg(query, [&](std::string_view entry) { entries.push_back(entry); });
+  return entries;
+}
 
 }  // namespace quenmark

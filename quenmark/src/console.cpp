@@ -1,8 +1,8 @@
 #include "console.h"
 
-#include <stdio.h>
 #include <string.h>
 
+#include "decimal_digits.h"
 #include "quenmark.h"
 #include "standard_streams/standard_streams.h"
 
@@ -38,11 +38,15 @@ void ReportLostOutput() {
   static bool reported = false;
   if (!outputLost || reported) return;
   reported = true;
-  char line[128];
-  int length = snprintf(line, sizeof line,
-                        "quenmark: standard output closed by its reader; %llu bytes not delivered\n",
-                        bytesLost);
-  if (length > 0) platform::WriteStandardError(line, static_cast<std::size_t>(length));
+  static constexpr char kLead[] = "quenmark: standard output closed by its reader; ";
+  static constexpr char kTail[] = " bytes not delivered\n";
+  char line[sizeof kLead + 20 + sizeof kTail];
+  std::size_t length = sizeof kLead - 1;
+  memcpy(line, kLead, length);
+  length += DecimalDigits(bytesLost, line + length);
+  memcpy(line + length, kTail, sizeof kTail - 1);
+  length += sizeof kTail - 1;
+  platform::WriteStandardError(line, length);
 }
 
 void FlushAtExit() {
@@ -62,6 +66,17 @@ void AppendOutput(const char *bytes, std::size_t length) {
   }
   memcpy(buffer + buffered, bytes, length);
   buffered += length;
+}
+
+void AppendLine(const char *bytes, std::size_t length) {
+  if (buffered + length < kBufferSize) {  // the common case: the line and its end fit
+    if (length > 0) memcpy(buffer + buffered, bytes, length);
+    buffer[buffered + length] = '\n';
+    buffered += length + 1;
+    return;
+  }
+  AppendOutput(bytes, length);
+  AppendOutput("\n", 1);
 }
 
 void FlushOutput() {
@@ -87,6 +102,6 @@ void CloseConsole(void) {
 }
 
 void WriteLn(const char *text) {
-  if (text != nullptr) quenmark::AppendOutput(text, strlen(text));
-  quenmark::AppendOutput("\n", 1);
+  const std::size_t length = text != nullptr ? strlen(text) : 0;
+  quenmark::AppendLine(text, length);
 }

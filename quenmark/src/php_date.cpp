@@ -1,9 +1,7 @@
 #include "php_date.h"
 
-#include <new>
-#include <utility>
-
 #include "counted_result.h"
+#include "decimal_digits.h"
 #include "local_time/local_time.h"
 #include "quenmark.h"
 
@@ -46,22 +44,19 @@ void IsoWeek(const std::tm &t, int &week, std::int64_t &year) {
   }
 }
 
-void AppendNumber(std::string &out, std::int64_t value, int width) {
-  char digits[24];
+void AppendNumber(TextBuffer &out, std::int64_t value, int width) {
+  char digits[20];
   const bool negative = value < 0;
-  std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-  int n = 0;
-  do {
-    digits[n++] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude > 0);
+  const std::uint64_t magnitude =
+      negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  const std::size_t n = DecimalDigits(magnitude, digits);
   if (negative) out += '-';
-  for (int pad = n; pad < width; ++pad) out += '0';
-  while (n > 0) out += digits[--n];
+  for (int pad = static_cast<int>(n); pad < width; ++pad) out += '0';
+  out += std::string_view(digits, n);
 }
 
 // +0200 or, with a colon, +02:00.
-void AppendOffset(std::string &out, long seconds, bool colon) {
+void AppendOffset(TextBuffer &out, long seconds, bool colon) {
   out += seconds < 0 ? '-' : '+';
   long magnitude = seconds < 0 ? -seconds : seconds;
   AppendNumber(out, magnitude / 3600, 2);
@@ -81,12 +76,12 @@ const char *EnglishSuffix(int day) {
 
 int Hour12(int hour) { return hour % 12 == 0 ? 12 : hour % 12; }
 
-void AppendLetter(std::string &out, char letter, const DateParts &when) {
+void AppendLetter(TextBuffer &out, char letter, const DateParts &when) {
   const std::tm &t = when.local;
   const std::int64_t year = std::int64_t{t.tm_year} + 1900;
   switch (letter) {
     case 'd': AppendNumber(out, t.tm_mday, 2); break;
-    case 'D': out.append(kDayNames[t.tm_wday], 3); break;
+    case 'D': out += std::string_view(kDayNames[t.tm_wday], 3); break;
     case 'j': AppendNumber(out, t.tm_mday, 1); break;
     case 'l': out += kDayNames[t.tm_wday]; break;
     case 'N': AppendNumber(out, (t.tm_wday + 6) % 7 + 1, 1); break;
@@ -109,7 +104,7 @@ void AppendLetter(std::string &out, char letter, const DateParts &when) {
     }
     case 'F': out += kMonthNames[t.tm_mon]; break;
     case 'm': AppendNumber(out, t.tm_mon + 1, 2); break;
-    case 'M': out.append(kMonthNames[t.tm_mon], 3); break;
+    case 'M': out += std::string_view(kMonthNames[t.tm_mon], 3); break;
     case 'n': AppendNumber(out, t.tm_mon + 1, 1); break;
     case 't': AppendNumber(out, DaysInMonth(year, t.tm_mon), 1); break;
     case 'L': out += IsLeapYear(year) ? '1' : '0'; break;
@@ -142,8 +137,8 @@ void AppendLetter(std::string &out, char letter, const DateParts &when) {
       break;
     case 'T': out += when.zoneAbbreviation; break;
     case 'Z': AppendNumber(out, when.utcOffset, 1); break;
-    case 'c': out += FormatPHPDate("Y-m-d\\TH:i:sP", when); break;
-    case 'r': out += FormatPHPDate("D, d M Y H:i:s O", when); break;
+    case 'c': AppendPHPDate(out, "Y-m-d\\TH:i:sP", when); break;
+    case 'r': AppendPHPDate(out, "D, d M Y H:i:s O", when); break;
     case 'U': AppendNumber(out, when.epoch, 1); break;
     default: out += letter; break;
   }
@@ -158,13 +153,12 @@ DateParts LocalDateParts(std::int64_t epoch, long microseconds) {
   platform::LocalTime local = platform::ToLocalTime(epoch);
   when.local = local.fields;
   when.utcOffset = local.utcOffset;
-  when.zoneAbbreviation = std::move(local.zoneAbbreviation);
-  when.zoneName = std::move(local.zoneName);
+  when.zoneAbbreviation = local.zoneAbbreviation;
+  when.zoneName = local.zoneName;
   return when;
 }
 
-std::string FormatPHPDate(std::string_view format, const DateParts &when) {
-  std::string out;
+void AppendPHPDate(TextBuffer &out, std::string_view format, const DateParts &when) {
   for (std::size_t i = 0; i < format.size(); ++i) {
     if (format[i] == '\\') {
       if (++i < format.size()) out += format[i];
@@ -172,20 +166,16 @@ std::string FormatPHPDate(std::string_view format, const DateParts &when) {
       AppendLetter(out, format[i], when);
     }
   }
-  return out;
 }
 
 }  // namespace quenmark
 
 CountedString PHPDateNow(const char *format) {
-  try {
-    std::int64_t seconds = 0;
-    long microseconds = 0;
-    platform::CurrentTime(seconds, microseconds);
-    const quenmark::DateParts when = quenmark::LocalDateParts(seconds, microseconds);
-    return quenmark::ToCountedString(
-        quenmark::FormatPHPDate(format != nullptr ? format : QUENMARK_DEFAULT_DATE_FORMAT, when));
-  } catch (const std::bad_alloc &) {
-    return nullptr;
-  }
+  std::int64_t seconds = 0;
+  long microseconds = 0;
+  platform::CurrentTime(seconds, microseconds);
+  const quenmark::DateParts when = quenmark::LocalDateParts(seconds, microseconds);
+  quenmark::TextBuffer text;
+  quenmark::AppendPHPDate(text, format != nullptr ? format : QUENMARK_DEFAULT_DATE_FORMAT, when);
+  return text.Failed() ? nullptr : quenmark::ToCountedString(text.View());
 }

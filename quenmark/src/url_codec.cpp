@@ -1,6 +1,6 @@
 #include "url_codec.h"
 
-#include <new>
+#include <cstdint>
 
 #include "counted_result.h"
 #include "quenmark.h"
@@ -25,28 +25,25 @@ std::size_t DecodeURLInto(std::string_view text, char *out) {
   return static_cast<std::size_t>(next - out);
 }
 
-std::string DecodeURL(std::string_view text) {
-  std::string decoded(text.size(), '\0');
-  decoded.resize(DecodeURLInto(text, decoded.data()));
-  return decoded;
+std::size_t EncodedURLLength(std::string_view text) {
+  std::size_t length = 0;
+  for (unsigned char c : text) length += KeptAsIs(c) || c == ' ' ? 1 : 3;
+  return length;
 }
 
-std::string EncodeURL(std::string_view text) {
+void EncodeURLInto(std::string_view text, char *out) {
   static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string encoded;
-  encoded.reserve(text.size());
   for (unsigned char c : text) {
     if (KeptAsIs(c)) {
-      encoded += static_cast<char>(c);
+      *out++ = static_cast<char>(c);
     } else if (c == ' ') {
-      encoded += '+';
+      *out++ = '+';
     } else {
-      encoded += '%';
-      encoded += kHex[c >> 4];
-      encoded += kHex[c & 15];
+      *out++ = '%';
+      *out++ = kHex[c >> 4];
+      *out++ = kHex[c & 15];
     }
   }
-  return encoded;
 }
 
 }  // namespace quenmark
@@ -65,9 +62,11 @@ CountedString URLDecode(const char *text) {
 
 CountedString URLEncode(const char *text) {
   if (text == nullptr) return nullptr;
-  try {
-    return quenmark::ToCountedString(quenmark::EncodeURL(text));
-  } catch (const std::bad_alloc &) {
-    return nullptr;
-  }
+  const std::string_view source(text);
+  const std::size_t length = quenmark::EncodedURLLength(source);
+  // A counted string holds at most 2^32 - 1 bytes.
+  if (length == 0 || length > UINT32_MAX) return nullptr;
+  CountedString encoded = CountedStringResize(nullptr, static_cast<uint32_t>(length));
+  if (encoded != nullptr) quenmark::EncodeURLInto(source, encoded);
+  return encoded;
 }

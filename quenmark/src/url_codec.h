@@ -6,15 +6,29 @@
 
 namespace quenmark {
 
-// %XX (either case) becomes its byte and + a blank; a % not followed by two
-// hex digits stays as it is.
-std::string DecodeURL(std::string_view text);
-
-// The same decoding into out, which has room for text.size() bytes (decoding
-// never lengthens); returns the number of bytes written.
+// Decodes text into out, which has room for text.size() bytes (decoding
+// never lengthens); returns the number of bytes written. %XX (either case)
+// becomes its byte and + a blank; a % not followed by two hex digits stays as
+// it is.
 std::size_t DecodeURLInto(std::string_view text, char *out);
 
-// Letters, digits and -_.~ as they are, a blank as +, every other byte %XX.
-std::string EncodeURL(std::string_view text);
+// Encodes text into out, which has room for EncodedURLLength(text) bytes:
+// letters, digits and -_.~ as they are, a blank as +, every other byte %XX.
+std::size_t EncodedURLLength(std::string_view text);
+void EncodeURLInto(std::string_view text, char *out);
+
+// Both as strings, for callers that have the C++ runtime (the library itself
+// does not call them).
+inline std::string DecodeURL(std::string_view text) {
+  std::string decoded(text.size(), '\0');
+  decoded.resize(DecodeURLInto(text, decoded.data()));
+  return decoded;
+}
+
+inline std::string EncodeURL(std::string_view text) {
+  std::string encoded(EncodedURLLength(text), '\0');
+  EncodeURLInto(text, encoded.data());
+  return encoded;
+}
 
 }  // namespace quenmark

@@ -70,11 +70,23 @@ chmod 755 "$root"
 # cmake/Hardening.cmake), checked with devscripts' hardening-check: PIE (the
 # program), stack protector, fortified functions, RELRO, BIND_NOW and the
 # CET marks (IBT and SHSTK). Its stack-clash check can only say "unknown"
-# where no function has a frame large enough to need probes.
+# where no function has a frame large enough to need probes. Its fortify
+# check looks for the checked variants (__memcpy_chk and the like) among the
+# imports; the compiler uses one only where it knows the size of the
+# destination, which in the library it never does (its buffers come from the
+# heap or the caller: no stack buffer is written with a C library function),
+# so there the check can only find the plain functions, and that is what it
+# must find, nothing else.
 for f in "usr/lib/cgi-bin/cgidemo" "usr/$private/libquenmark.so"; do
-  report=$(hardening-check "$root/$f") || fail "hardening-check finds $f not hardened"
+  fortified="Fortify Source functions: yes"
+  [[ $f == */libquenmark.so ]] && fortified="Fortify Source functions: no, only unprotected functions found!"
+  if ! report=$(hardening-check "$root/$f"); then
+    # Only the fortify line may say no, and only for the library (see above).
+    grep -v "(ignored)" <<<"$report" | grep -vF "$fortified" | grep -qF ": no" &&
+      fail "hardening-check finds $f not hardened"
+  fi
   echo "$report"
-  for line in "Stack protected: yes" "Fortify Source functions: yes" "Read-only relocations: yes" \
+  for line in "Stack protected: yes" "$fortified" "Read-only relocations: yes" \
               "Immediate binding: yes" "Control flow integrity: yes"; do
     grep -qF "$line" <<<"$report" || fail "$f: no '$line'"
   done

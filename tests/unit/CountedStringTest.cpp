@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "automation/counted_string.h"
 #include "automation/value.h"
 
@@ -17,6 +19,33 @@ TEST(CountedString, KeepsNulBytesAndEndsWithNul) {
   CountedStringFree(text);
   EXPECT_EQ(CountedStringLength(nullptr), 0u);
   CountedStringFree(nullptr);
+}
+
+// Cut a little, a string keeps its block; cut a lot or grown, it may move.
+// Either way its first bytes stay, its length is the new one and a NUL
+// follows.
+TEST(CountedString, ResizeKeepsTheFirstBytes) {
+  struct Case {
+    uint32_t from, to;
+  };
+  for (const Case c : {Case{100, 99}, Case{100, 0}, Case{10000, 9000}, Case{10000, 10}, Case{10, 10000},
+                       Case{5000, 5000}}) {
+    std::string bytes(c.from, '\0');
+    for (uint32_t i = 0; i < c.from; ++i) bytes[i] = static_cast<char>('a' + i % 26);
+    CountedString text = CountedStringAlloc(bytes.data(), c.from);
+    ASSERT_NE(text, nullptr);
+    text = CountedStringResize(text, c.to);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(CountedStringLength(text), c.to) << c.from << " to " << c.to;
+    EXPECT_EQ(text[c.to], '\0') << c.from << " to " << c.to;
+    const uint32_t kept = c.from < c.to ? c.from : c.to;
+    EXPECT_EQ(std::string(text, kept), bytes.substr(0, kept)) << c.from << " to " << c.to;
+    // Grown again after the cut: the kept bytes are still there.
+    text = CountedStringResize(text, c.from + 100);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(std::string(text, kept), bytes.substr(0, kept)) << c.from << " to " << c.to << " and back";
+    CountedStringFree(text);
+  }
 }
 
 TEST(Value, BoundsAndElementText) {
