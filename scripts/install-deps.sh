@@ -13,47 +13,24 @@ set -euo pipefail
 # faketime: runs at a chosen moment (the date past 2038).
 # The mingw-w64 cross compilers and Wine: the Windows builds and their tests
 # (tests/windows); Wine's 32-bit loader comes below.
-packages=(cmake g++ make libgtest-dev valgrind rsyslog clang-14 libclang-rt-14-dev
-  python3 hyperfine wrk time dpkg-dev file lintian apache2 curl iproute2 devscripts
-  strip-nondeterminism diffoscope-minimal faketime
-  g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine64 wine)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -q
-  apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+. "$(dirname "$0")/apt-packages.sh"
+
+install_missing cmake g++ make libgtest-dev valgrind rsyslog clang-14 libclang-rt-14-dev \
+  python3 hyperfine wrk time dpkg-dev file lintian apache2 curl iproute2 devscripts \
+  strip-nondeterminism diffoscope-minimal faketime \
+  g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine64 wine
 
 # Wine's 32-bit loader, for the 32-bit Windows build's tests: wine32 of the
 # i386 architecture, which dpkg learns of first; and libfaketime of it,
 # which faketime preloads into that loader (its path names $LIB).
-missing32=()
-for p in wine32:i386 libfaketime:i386; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing32+=("$p")
-done
-if [ ${#missing32[@]} -gt 0 ]; then
-  export DEBIAN_FRONTEND=noninteractive
-  dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
-  apt-get update -q
-  apt-get install -y -q --no-install-recommends "${missing32[@]}"
-fi
+dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
+install_missing wine32:i386 libfaketime:i386
 
 # Where this kernel cannot run 32-bit programs (Wine's 32-bit loader gives
 # "Exec format error"), the 32-bit tests run in a qemu guest made with
 # debootstrap (tests/guest): qemu, debootstrap and mkfs.ext4 for its image.
 if ! /usr/lib/wine/wine --version >/dev/null 2>&1; then
-  guest_missing=()
-  for p in qemu-system-x86 debootstrap e2fsprogs; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || guest_missing+=("$p")
-  done
-  if [ ${#guest_missing[@]} -gt 0 ]; then
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -q
-    apt-get install -y -q --no-install-recommends "${guest_missing[@]}"
-  fi
+  install_missing qemu-system-x86 debootstrap e2fsprogs
 fi
 
 # Locales the tests name: one with a decimal comma, for the tests of number
@@ -65,11 +42,7 @@ for l in "${wanted_locales[@]}"; do
   locale -a 2>/dev/null | grep -qi "^$l\.utf-\?8$" || missing_locales+=("$l")
 done
 if [ ${#missing_locales[@]} -gt 0 ]; then
-  if ! dpkg-query -W -f='${Status}' locales 2>/dev/null | grep -q "install ok installed"; then
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -q
-    apt-get install -y -q --no-install-recommends locales
-  fi
+  install_missing locales
   for l in "${missing_locales[@]}"; do
     sed -i "s/^# *$l.UTF-8 UTF-8/$l.UTF-8 UTF-8/" /etc/locale.gen
     grep -q "^$l.UTF-8 UTF-8" /etc/locale.gen || echo "$l.UTF-8 UTF-8" >> /etc/locale.gen

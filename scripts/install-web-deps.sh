@@ -14,7 +14,7 @@ for arg in "$@"; do
   esac
 done
 
-installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
+. "$root/scripts/apt-packages.sh"
 
 missing=()
 installed lighttpd || missing+=(lighttpd)
@@ -26,11 +26,7 @@ if [ "$browser" = 1 ]; then
   # Some font, so the screenshots show text.
   fc-list 2>/dev/null | grep -q . || missing+=(fonts-dejavu-core)
 fi
-if [ ${#missing[@]} -gt 0 ]; then
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -q
-  apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+install_packages "${missing[@]}"
 
 if [ "$browser" = 1 ]; then
   # npm ci again only when the lock file changed since the last install.

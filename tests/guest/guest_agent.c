@@ -26,18 +26,9 @@
 #include <time.h>
 #include <unistd.h>
 
-extern char **environ;
+#include "guest_frames.h"
 
-static void write_all(int fd, const void *data, size_t size) {
-  const char *p = data;
-  while (size > 0) {
-    ssize_t n = write(fd, p, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) _exit(1);
-    p += n;
-    size -= (size_t)n;
-  }
-}
+extern char **environ;
 
 /* Reads exactly size bytes; 0 at the end of the connection. */
 static int read_all(int fd, void *data, size_t size) {
@@ -52,18 +43,19 @@ static int read_all(int fd, void *data, size_t size) {
   return 1;
 }
 
+/* A client that has gone away ends the process serving it. */
 static void send_frame(int fd, char type, const void *data, uint32_t size) {
-  unsigned char head[5] = {(unsigned char)type, size >> 24, size >> 16, size >> 8, size};
-  write_all(fd, head, 5);
-  write_all(fd, data, size);
+  unsigned char head[FRAME_HEAD];
+  put_frame_head(head, type, size);
+  if (!write_all(fd, head, FRAME_HEAD) || !write_all(fd, data, size)) _exit(1);
 }
 
 /* One frame into a fresh buffer (NUL-terminated); 0 at the end. */
 static int read_frame(int fd, char *type, char **data, uint32_t *size) {
-  unsigned char head[5];
-  if (!read_all(fd, head, 5)) return 0;
+  unsigned char head[FRAME_HEAD];
+  if (!read_all(fd, head, FRAME_HEAD)) return 0;
   *type = (char)head[0];
-  *size = (uint32_t)head[1] << 24 | (uint32_t)head[2] << 16 | (uint32_t)head[3] << 8 | head[4];
+  *size = big_endian32(head + 1);
   *data = malloc(*size + 1);
   if (*data == NULL || !read_all(fd, *data, *size)) return 0;
   (*data)[*size] = 0;

@@ -25,6 +25,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "guest_frames.h"
+
 #ifndef GUEST_STATE
 #define GUEST_STATE ""
 #endif
@@ -37,18 +39,6 @@ static _Noreturn void fail(const char *message, const char *detail) {
   _exit(125);
 }
 
-static int write_all(int fd, const void *data, size_t size) {
-  const char *p = data;
-  while (size > 0) {
-    ssize_t n = write(fd, p, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return 0;
-    p += n;
-    size -= (size_t)n;
-  }
-  return 1;
-}
-
 /* A request in one buffer, sent at once. */
 static char *request;
 static size_t request_size, request_room;
@@ -59,10 +49,9 @@ static void add_frame(char type, const char *data, size_t size) {
     request = realloc(request, request_room);
     if (request == NULL) fail("out of memory", NULL);
   }
-  unsigned char head[5] = {(unsigned char)type, size >> 24, size >> 16, size >> 8, size};
-  memcpy(request + request_size, head, 5);
-  memcpy(request + request_size + 5, data, size);
-  request_size += size + 5;
+  put_frame_head((unsigned char *)request + request_size, type, (uint32_t)size);
+  memcpy(request + request_size + FRAME_HEAD, data, size);
+  request_size += size + FRAME_HEAD;
 }
 
 static int conn;
@@ -70,17 +59,17 @@ static int conn;
 /* Standard input into 'I' frames, then 'i'. */
 static void *send_input(void *unused) {
   (void)unused;
-  static char buffer[5 + (1 << 18)];
+  static unsigned char buffer[FRAME_HEAD + (1 << 18)];
   for (;;) {
-    ssize_t n = read(0, buffer + 5, sizeof buffer - 5);
+    ssize_t n = read(0, buffer + FRAME_HEAD, sizeof buffer - FRAME_HEAD);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
-    buffer[0] = 'I';
-    buffer[1] = (char)(n >> 24), buffer[2] = (char)(n >> 16), buffer[3] = (char)(n >> 8), buffer[4] = (char)n;
-    if (!write_all(conn, buffer, (size_t)n + 5)) return NULL;
+    put_frame_head(buffer, 'I', (uint32_t)n);
+    if (!write_all(conn, buffer, (size_t)n + FRAME_HEAD)) return NULL;
   }
-  const char end[5] = {'i', 0, 0, 0, 0};
-  write_all(conn, end, 5);
+  unsigned char end[FRAME_HEAD];
+  put_frame_head(end, 'i', 0);
+  write_all(conn, end, FRAME_HEAD);
   return NULL;
 }
 
@@ -157,14 +146,14 @@ int main(int argc, char **argv) {
   pthread_create(&input, NULL, send_input, NULL);
   static char buffer[1 << 16];
   for (;;) {
-    unsigned char head[5];
-    read_answer(head, 5);
-    uint32_t size = (uint32_t)head[1] << 24 | (uint32_t)head[2] << 16 | (uint32_t)head[3] << 8 | head[4];
+    unsigned char head[FRAME_HEAD];
+    read_answer(head, FRAME_HEAD);
+    uint32_t size = big_endian32(head + 1);
     if (head[0] == 'X') {
       unsigned char code[4];
       if (size != 4) fail("a malformed exit status from the guest", NULL);
       read_answer(code, 4);
-      _exit((int)((uint32_t)code[0] << 24 | (uint32_t)code[1] << 16 | (uint32_t)code[2] << 8 | code[3]));
+      _exit((int)big_endian32(code));
     }
     int fd = head[0] == 'O' ? 1 : 2;
     while (size > 0) {

@@ -15,6 +15,8 @@
 # runs inside it and listens on every address there (the namespace's lo
 # must be up); apache_url then works only from inside that namespace.
 
+. "$(dirname "${BASH_SOURCE[0]}")/server_wait.sh"
+
 # A new folder under /tmp that every user may enter, for a test's served
 # tree; the caller removes it.
 served_folder() {
@@ -88,12 +90,7 @@ CONF
     [ -z "${APACHE_NETNS:-}" ] || netns=(ip netns exec "$APACHE_NETNS")
     "${netns[@]}" setsid /usr/sbin/apache2 -f "$work/apache2.conf" -DFOREGROUND &
     APACHE_PID=$!
-    local i
-    for i in $(seq 200); do
-      if ! kill -0 "$APACHE_PID" 2>/dev/null; then break; fi
-      if apache_side curl -s -o /dev/null "http://127.0.0.1:$APACHE_PORT/"; then return 0; fi
-      sleep 0.05
-    done
+    server_answers "$APACHE_PID" apache_side curl -s -o /dev/null "http://127.0.0.1:$APACHE_PORT/" && return 0
     apache_stop
   done
   echo "FAIL: apache2 did not start; its error log:" >&2

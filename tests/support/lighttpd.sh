@@ -11,6 +11,11 @@
 # error, where cgidemo's log entries land); lighttpd's own messages go to
 # STATE/lighttpd-error.log. The user running the script runs the programs.
 
+. "$(dirname "${BASH_SOURCE[0]}")/server_wait.sh"
+
+# Whether lighttpd takes connections on its port.
+lighttpd_listening() { (exec 3<>"/dev/tcp/127.0.0.1/$LIGHTTPD_PORT") 2>/dev/null; }
+
 lighttpd_start() {
   local state=$1 docroot=$2 cgibin=$3
   shift 3
@@ -21,18 +26,14 @@ lighttpd_start() {
   mkdir -p "$state"
   LIGHTTPD_BREAKAGE_LOG=$state/cgidemo.log
   # Another process may take the port between probing and binding: try again.
-  local attempt i
+  local attempt
   for attempt in 1 2 3 4 5; do
     LIGHTTPD_PORT=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
     "$here/../../scripts/lighttpd-conf.sh" --docroot "$docroot" --cgi-bin "$cgibin" --port "$LIGHTTPD_PORT" \
       --state-dir "$state" "$@" > "$state/lighttpd.conf"
     "$lighttpd" -D -f "$state/lighttpd.conf" &
     LIGHTTPD_PID=$!
-    for i in $(seq 200); do
-      if ! kill -0 "$LIGHTTPD_PID" 2>/dev/null; then break; fi
-      if (exec 3<>"/dev/tcp/127.0.0.1/$LIGHTTPD_PORT") 2>/dev/null; then return 0; fi
-      sleep 0.05
-    done
+    server_answers "$LIGHTTPD_PID" lighttpd_listening && return 0
     lighttpd_stop
   done
   echo "FAIL: lighttpd did not start; its error log:" >&2

@@ -52,16 +52,13 @@ else
   [ -n "$run_prefix" ] || die "WINEPREFIX is not set: run this test through ctest"
   # The run's Wine server saves its registry now and then through a
   # temporary file that may vanish while it is copied: copied again then.
-  copied=0
-  for try in 1 2 3 4 5; do
-    "${wine_launcher[@]}" rm -rf "$WINEPREFIX" </dev/null
-    if "${wine_launcher[@]}" cp -a "$run_prefix" "$WINEPREFIX" </dev/null; then
-      copied=1
-      break
-    fi
+  tries=5
+  until "${wine_launcher[@]}" rm -rf "$WINEPREFIX" </dev/null &&
+        "${wine_launcher[@]}" cp -a "$run_prefix" "$WINEPREFIX" </dev/null; do
+    tries=$((tries - 1))
+    [ $tries -gt 0 ] || die "could not copy the run's prefix $run_prefix"
     sleep 1
   done
-  [ $copied = 1 ] || die "could not copy the run's prefix $run_prefix"
 fi
 
 # The unpacked program answers a POST with the whole page.

@@ -1,0 +1,15 @@
+# Waiting for a server a test has just started to answer. Sourced by
+# lighttpd.sh and apache.sh.
+
+# server_answers PID PROBE...: waits up to 10 s for the command PROBE to
+# succeed while process PID lives; fails once PID has died or time is up.
+server_answers() {
+  local pid=$1 i
+  shift
+  for i in $(seq 200); do
+    kill -0 "$pid" 2>/dev/null || return 1
+    "$@" && return 0
+    sleep 0.05
+  done
+  return 1
+}
