@@ -73,10 +73,10 @@ chmod 755 "$root"
 # where no function has a frame large enough to need probes. Its fortify
 # check looks for the checked variants (__memcpy_chk and the like) among the
 # imports; the compiler uses one only where it knows the size of the
-# destination, which in the library it never does (its buffers come from the
-# heap or the caller: no stack buffer is written with a C library function),
-# so there the check can only find the plain functions, and that is what it
-# must find, nothing else.
+# destination and cannot prove the write fits, which in the library never
+# happens (its buffers come from the heap or the caller, or the write is
+# proven to fit), so there the check can only find the plain functions, and
+# that is what it must find, nothing else.
 for f in "usr/lib/cgi-bin/cgidemo" "usr/$private/libquenmark.so"; do
   fortified="Fortify Source functions: yes"
   [[ $f == */libquenmark.so ]] && fortified="Fortify Source functions: no, only unprotected functions found!"
