@@ -47,7 +47,7 @@ inline char *PutHtml(char *out, char c) {
   return out + kHtml.length[byte];
 }
 
-// A block type V offers Load, Store, Zero, Add, Sum (of its byte lanes), and
+// A block type V offers Load, Store, Zero, Add, And, Sum (of its byte lanes), and
 // for a block of text: ReferenceMask, a bit for each byte that needs a
 // reference, and ExtraLengths, per byte what its reference adds to the
 // length (at most 7).

@@ -25,17 +25,6 @@ char *WriteHtml(char *out, std::string_view value);
 // Appends value escaped to line.
 void AppendHtml(std::string &line, std::string_view value);
 
-// A page line that starts with lead and has room for what a line usually
-// holds, so appending an escaped value and the line's end takes one heap
-// block rather than one per growth.
-inline constexpr std::size_t kUsualLineRoom = 256;
-inline std::string StartLine(std::string_view lead) {
-  std::string line;
-  line.reserve(kUsualLineRoom);
-  line.append(lead);
-  return line;
-}
-
 // Turns buffer, which holds a value in its first valueLength bytes, into
 // head + the value escaped + tail, in place: the caller has sized buffer to
 // head.size() + htmlLength + tail.size(), htmlLength being

@@ -4,6 +4,7 @@
 
 #include "CGIVariables.h"
 #include "HtmlText.h"
+#include "PageText.h"
 #include "process/process.h"
 #include "support/Quenmark.h"
 

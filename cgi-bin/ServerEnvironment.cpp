@@ -28,7 +28,7 @@ void WriteEnvironmentHeading() {
 void ShowServerEnvironment() {
   const platform::EnvironmentEntries environment;
   int16_t i = 1;
-  std::string line = StartLine({});
+  std::string line = StartLine("");
   std::string_view s;
   do {
     s = EntryAt(environment, i);

@@ -42,8 +42,8 @@ class EnvironmentEntries {
   // Owns the text entries_ points into where the platform makes a converted
   // copy of its environment; empty where entries_ is the C runtime's own
   // list. (A unique_ptr with a plain deleter: a shared_ptr's reference count
-  // would bring in the C library's thread check, one import more to bind at
-  // every start, for a list nobody shares.)
+  // reads the C library's thread check directly, a copy relocation more for
+  // the loader at every start, for a list nobody shares.)
   std::unique_ptr<const void, void (*)(const void *)> copy_{nullptr, [](const void *) {}};
 };
 

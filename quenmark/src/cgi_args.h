@@ -15,7 +15,9 @@ void ForEachCGIArg(std::string_view query, Visit &&visit) {
   while (start <= query.size()) {
     std::size_t end = query.find('&', start);
     if (end == std::string_view::npos) end = query.size();
-    if (end > start) visit(query.substr(start, end - start));
+    // Made directly, not with substr, whose range check calls into the C++
+    // runtime where the compiler does not see it always passes.
+    if (end > start) visit(std::string_view(query.data() + start, end - start));
     start = end + 1;
   }
 }

@@ -75,7 +75,7 @@ void AppendLine(const char *bytes, std::size_t length) {
     buffered += length + 1;
     return;
   }
-  AppendOutput(bytes, length);
+  if (length > 0) AppendOutput(bytes, length);
   AppendOutput("\n", 1);
 }
 

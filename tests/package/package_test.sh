@@ -75,21 +75,24 @@ chmod 755 "$root"
 # imports; the compiler uses one only where it knows the size of the
 # destination and cannot prove the write fits, which in the library never
 # happens (its buffers come from the heap or the caller, or the write is
-# proven to fit), so there the check can only find the plain functions, and
-# that is what it must find, nothing else.
+# proven to fit), so there it finds only the plain functions: for the
+# library the test takes that answer, or "yes", and no other "no".
 for f in "usr/lib/cgi-bin/cgidemo" "usr/$private/libquenmark.so"; do
-  fortified="Fortify Source functions: yes"
-  [[ $f == */libquenmark.so ]] && fortified="Fortify Source functions: no, only unprotected functions found!"
+  unfortified=
+  [[ $f == */libquenmark.so ]] && unfortified="Fortify Source functions: no, only unprotected functions found!"
   if ! report=$(hardening-check "$root/$f"); then
-    # Only the fortify line may say no, and only for the library (see above).
-    grep -v "(ignored)" <<<"$report" | grep -vF "$fortified" | grep -qF ": no" &&
+    # Only the library's fortify line may say no, and only so (see above).
+    grep -v "(ignored)" <<<"$report" | grep -vF "${unfortified:-(none)}" | grep -qF ": no" &&
       fail "hardening-check finds $f not hardened"
   fi
   echo "$report"
-  for line in "Stack protected: yes" "$fortified" "Read-only relocations: yes" \
-              "Immediate binding: yes" "Control flow integrity: yes"; do
+  for line in "Stack protected: yes" "Read-only relocations: yes" "Immediate binding: yes" \
+              "Control flow integrity: yes"; do
     grep -qF "$line" <<<"$report" || fail "$f: no '$line'"
   done
+  grep -qF "Fortify Source functions: yes" <<<"$report" ||
+    { [ -n "$unfortified" ] && grep -qF "$unfortified" <<<"$report"; } ||
+    fail "$f: no 'Fortify Source functions: yes'"
   [[ $f == */cgidemo ]] && { grep -qF "Position Independent Executable: yes" <<<"$report" || fail "$f is no PIE"; }
   readelf -n "$root/$f" | grep -q 'x86 feature: IBT, SHSTK' || fail "$f has no CET note (IBT, SHSTK)"
 done
