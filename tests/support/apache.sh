@@ -15,7 +15,7 @@
 # runs inside it and listens on every address there (the namespace's lo
 # must be up); apache_url then works only from inside that namespace.
 
-. "$(dirname "${BASH_SOURCE[0]}")/server_wait.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/server_process.sh"
 
 # A new folder under /tmp that every user may enter, for a test's served
 # tree; the caller removes it.
@@ -93,17 +93,12 @@ CONF
     server_answers "$APACHE_PID" apache_side curl -s -o /dev/null "http://127.0.0.1:$APACHE_PORT/" && return 0
     apache_stop
   done
-  echo "FAIL: apache2 did not start; its error log:" >&2
-  cat "$APACHE_ERROR_LOG" >&2 2>/dev/null || true
-  return 1
+  server_not_started apache2 "$APACHE_ERROR_LOG"
 }
 
 apache_url() { echo "http://127.0.0.1:$APACHE_PORT/$1"; }
 
 apache_stop() {
-  if [ -n "${APACHE_PID:-}" ]; then
-    kill -TERM "$APACHE_PID" 2>/dev/null || true
-    wait "$APACHE_PID" 2>/dev/null || true
-    APACHE_PID=
-  fi
+  server_stop "${APACHE_PID:-}"
+  APACHE_PID=
 }

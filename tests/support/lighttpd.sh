@@ -11,7 +11,7 @@
 # error, where cgidemo's log entries land); lighttpd's own messages go to
 # STATE/lighttpd-error.log. The user running the script runs the programs.
 
-. "$(dirname "${BASH_SOURCE[0]}")/server_wait.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/server_process.sh"
 
 # Whether lighttpd takes connections on its port.
 lighttpd_listening() { (exec 3<>"/dev/tcp/127.0.0.1/$LIGHTTPD_PORT") 2>/dev/null; }
@@ -36,17 +36,12 @@ lighttpd_start() {
     server_answers "$LIGHTTPD_PID" lighttpd_listening && return 0
     lighttpd_stop
   done
-  echo "FAIL: lighttpd did not start; its error log:" >&2
-  cat "$state/lighttpd-error.log" >&2 2>/dev/null || true
-  return 1
+  server_not_started lighttpd "$state/lighttpd-error.log"
 }
 
 lighttpd_url() { echo "http://127.0.0.1:$LIGHTTPD_PORT/$1"; }
 
 lighttpd_stop() {
-  if [ -n "${LIGHTTPD_PID:-}" ]; then
-    kill -TERM "$LIGHTTPD_PID" 2>/dev/null || true
-    wait "$LIGHTTPD_PID" 2>/dev/null || true
-    LIGHTTPD_PID=
-  fi
+  server_stop "${LIGHTTPD_PID:-}"
+  LIGHTTPD_PID=
 }
