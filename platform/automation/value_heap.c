@@ -3,6 +3,8 @@
 #include <stdint.h>
 #include <stdlib.h>
 
+#include "text/decimal_digits.h"
+
 enum ValueKind {
   VALUE_EMPTY = 0,
   VALUE_INTEGER = 1,
@@ -29,22 +31,6 @@ ValueArray *ValueArrayCreate(int32_t lowerBound, uint32_t count) {
     return NULL;
   }
   return array;
-}
-
-/* number in decimal, a minus sign first when negative, into digits (room for
- * 11 bytes); returns the length. Written out here: snprintf would be an
- * import of its own, for the loader to bind at every start. */
-static uint32_t DecimalText(int32_t number, char *digits) {
-  char reversed[10];
-  uint32_t magnitude = number < 0 ? 0u - (uint32_t)number : (uint32_t)number;
-  uint32_t n = 0, length = 0;
-  do {
-    reversed[n++] = (char)('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude > 0);
-  if (number < 0) digits[length++] = '-';
-  while (n > 0) digits[length++] = reversed[--n];
-  return length;
 }
 
 static Value *ElementAt(ValueArray *array, uint32_t position) {
@@ -140,9 +126,12 @@ ValueStatus ValueElementText(const Value *value, int64_t index, CountedString *t
       *text = CountedStringAlloc(element->text, CountedStringLength(element->text));
       return *text != NULL ? VALUE_OK : VALUE_OUT_OF_MEMORY;
     case VALUE_INTEGER: {
-      char digits[16];
-      uint32_t length = DecimalText(element->integer, digits);
-      *text = CountedStringAlloc(digits, length);
+      const int32_t number = element->integer;
+      char digits[12];
+      size_t length = 0;
+      if (number < 0) digits[length++] = '-';
+      length += DecimalDigits(number < 0 ? 0u - (uint32_t)number : (uint32_t)number, digits + length);
+      *text = CountedStringAlloc(digits, (uint32_t)length);
       return *text != NULL ? VALUE_OK : VALUE_OUT_OF_MEMORY;
     }
     default:

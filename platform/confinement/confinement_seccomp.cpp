@@ -22,6 +22,8 @@
 #include <cerrno>
 #include <cwchar>
 
+#include "text/decimal_digits.h"
+
 namespace platform {
 namespace {
 
@@ -117,16 +119,10 @@ char *AppendText(char *at, const char *text) {
 }
 
 char *AppendDecimal(char *at, long value) {
-  char digits[24];
-  int n = 0;
-  unsigned long magnitude = value < 0 ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
-  do {
-    digits[n++] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude > 0);
+  const unsigned long magnitude =
+      value < 0 ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
   if (value < 0) *at++ = '-';
-  while (n > 0) *at++ = digits[--n];
-  return at;
+  return at + DecimalDigits(magnitude, at);
 }
 
 // A refused call: one line on standard error, then the process ends without

@@ -2,9 +2,9 @@
 
 #include <string.h>
 
-#include "decimal_digits.h"
 #include "quenmark.h"
 #include "standard_streams/standard_streams.h"
+#include "text/decimal_digits.h"
 
 namespace quenmark {
 namespace {

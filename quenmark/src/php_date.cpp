@@ -1,9 +1,9 @@
 #include "php_date.h"
 
 #include "counted_result.h"
-#include "decimal_digits.h"
 #include "local_time/local_time.h"
 #include "quenmark.h"
+#include "text/decimal_digits.h"
 
 namespace quenmark {
 namespace {
