@@ -1,5 +1,5 @@
 /* guest_agent <port>: the guest's first process (see image.sh's init); runs
- * the commands guest_run.py sends, one connection each, side by side.
+ * the commands guest_run sends, one connection each, side by side.
  *
  * Every message is a frame: one byte of type, four of length (big-endian),
  * then the bytes. The client sends the command's words ('A'), environment
@@ -9,8 +9,8 @@
  * ('I', any number) and its end ('i'). The agent answers with standard output
  * ('O') and standard error ('R') as they come, and last the exit status
  * ('X', four bytes: the code, or 128 + the signal). A client that goes away
- * ends its command. Built static on the host (guest.sh), so the guest needs
- * no compiler. */
+ * ends its command. Built static by the guest architecture's C compiler
+ * (CMakeLists.txt), so the guest needs no compiler. */
 #define _GNU_SOURCE
 #include <errno.h>
 #include <netinet/in.h>
