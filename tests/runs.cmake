@@ -5,12 +5,16 @@
 # A run's name is its build's name everywhere: the ctest label and test
 # names <run>.<test>, the build folder build/<run>/ (the Linux build itself
 # for linux and valgrind), a cross build's toolchain file cmake/<run>.cmake
-# and configure preset <run> (CMakePresets.json), and the test preset <run>.
+# and configure preset <run> (CMakePresets.json), and its test preset <run>
+# where it has one.
 # Only the artefacts follow their ecosystems' names (the zips' win64 and
 # win32, Debian's arm64), which a cross build's toolchain file maps its
 # name to, once (CGIDEMO_ARTEFACT_ARCH there; ARTEFACT_ARCH here).
 #
 #   linux        the Linux build, run directly
+#   linux-arm64  the Linux build for arm64, in an arm64 guest machine (a
+#                real arm64 kernel, so the confinement's filter for arm64
+#                runs), natively where this machine is arm64
 #   valgrind     the Linux build under valgrind memcheck with a full leak
 #                check (see tests/support/ProgramRun.h), each case a test of
 #                its own so ctest runs them side by side; the tests labelled
@@ -34,8 +38,10 @@
 #   BUILD        the build folder: the program in cgi-bin/, the stand-in
 #                libraries in fixtures/
 #   CROSS        ON for a build of its own, made from cmake/<run>.cmake by
-#                this build (tests/windows, the Windows builds); then
-#                ARTEFACT_ARCH is read from that file
+#                this build (run_cross_build() below), with its fixtures;
+#                ARTEFACT_ARCH and the C compiler are read from that file
+#   PACKAGE      (CROSS) the package the cross build makes in its folder
+#                (a cpack generator: ZIP, DEB)
 #   SUITES       the suites that run against the build: e2e (the end-to-end
 #                tables, tests/e2e) and windows (a Windows build's checks
 #                and zip, tests/windows)
@@ -72,6 +78,7 @@
 # run_tests() below hands each test its row, in the environment (see
 # tests/support/Target.h for how the runner reads it).
 option(CGIDEMO_WINDOWS_TESTS "Cross-build for Windows and run the end-to-end tables under Wine" ON)
+option(CGIDEMO_ARM64_TESTS "Build for Linux on arm64 and run the end-to-end tables in an arm64 guest" ON)
 # valgrind and the sanitizers do not mix.
 if(CGIDEMO_SANITIZE)
   set(CGIDEMO_VALGRIND_TESTS OFF)
@@ -89,6 +96,16 @@ set(linux_SUITES e2e)
 set(linux_PRELOAD ${CMAKE_BINARY_DIR}/${recorder})
 set(linux_CLOCK faketime)
 
+set(linux-arm64_OPTION CGIDEMO_ARM64_TESTS)
+set(linux-arm64_PLATFORM linux)
+set(linux-arm64_BUILD ${CMAKE_BINARY_DIR}/linux-arm64)
+set(linux-arm64_CROSS ON)
+set(linux-arm64_PACKAGE DEB)
+set(linux-arm64_SUITES e2e)
+set(linux-arm64_PRELOAD ${CMAKE_BINARY_DIR}/linux-arm64/${recorder})
+set(linux-arm64_CLOCK faketime)
+set(linux-arm64_GUEST arm64)
+
 set(valgrind_OPTION CGIDEMO_VALGRIND_TESTS)
 set(valgrind_PLATFORM linux)
 set(valgrind_BUILD ${CMAKE_BINARY_DIR})
@@ -102,6 +119,7 @@ foreach(run windows-x64 windows-x86)
   set(${run}_PLATFORM windows)
   set(${run}_BUILD ${CMAKE_BINARY_DIR}/${run})
   set(${run}_CROSS ON)
+  set(${run}_PACKAGE ZIP)
   set(${run}_SUITES e2e windows)
   set(${run}_PREFIX ${CMAKE_BINARY_DIR}/${run}-prefix)
   # Wine's trace of the event log (the program's log entries) on standard
@@ -119,9 +137,6 @@ endforeach()
 # own, so nothing else it sets reaches this build.
 function(read_toolchain run)
   include(${PROJECT_SOURCE_DIR}/cmake/${run}.cmake)
-  if(NOT CGIDEMO_ARTEFACT_ARCH)
-    message(FATAL_ERROR "cmake/${run}.cmake sets no CGIDEMO_ARTEFACT_ARCH")
-  endif()
   set(${run}_ARTEFACT_ARCH ${CGIDEMO_ARTEFACT_ARCH} PARENT_SCOPE)
   set(${run}_C_COMPILER ${CMAKE_C_COMPILER} PARENT_SCOPE)
 endfunction()
@@ -181,11 +196,33 @@ if(windows-x86 IN_LIST CGIDEMO_RUNS)
   endif()
 endif()
 
+# Linux on arm64: built natively on an arm64 machine (no guest), else cross
+# built with Debian's cross compilers (cmake/linux-arm64.cmake) and run in
+# the arm64 guest.
+if(linux-arm64 IN_LIST CGIDEMO_RUNS)
+  if(CMAKE_HOST_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
+    set(linux-arm64_GUEST)
+  endif()
+  if(NOT EXISTS ${PROJECT_SOURCE_DIR}/cmake/linux-arm64.cmake)
+    message(STATUS "The linux-arm64 run is left out: no toolchain file cmake/linux-arm64.cmake")
+    list(REMOVE_ITEM CGIDEMO_RUNS linux-arm64)
+  endif()
+endif()
+
 # The cross builds' columns from their toolchain files.
 foreach(run ${CGIDEMO_RUNS})
   if(${run}_CROSS)
     read_toolchain(${run})
-    string(REPLACE @ARTEFACT_ARCH@ ${${run}_ARTEFACT_ARCH} ${run}_START "${${run}_START}")
+    find_program(CGIDEMO_${run}_C_COMPILER ${${run}_C_COMPILER})
+    if(NOT CGIDEMO_${run}_C_COMPILER)
+      set(missing "The ${run} run needs the compiler ${${run}_C_COMPILER} (scripts/install-deps.sh installs it)")
+      if(CGIDEMO_TESTS_REQUIRED)
+        message(FATAL_ERROR "${missing}")
+      endif()
+      message(STATUS "${missing}: left out")
+      list(REMOVE_ITEM CGIDEMO_RUNS ${run})
+    endif()
+    string(REPLACE @ARTEFACT_ARCH@ "${${run}_ARTEFACT_ARCH}" ${run}_START "${${run}_START}")
   endif()
 endforeach()
 
@@ -237,6 +274,7 @@ foreach(run ${CGIDEMO_RUNS})
   endif()
 endforeach()
 if(CGIDEMO_GUESTS)
+  list(REMOVE_DUPLICATES CGIDEMO_GUESTS)
   add_subdirectory(guest)
 endif()
 
@@ -343,4 +381,39 @@ function(run_start_stop run)
   endif()
   run_tests(${run} TESTS ${run}.start FIXTURE SETUP PROPERTIES TIMEOUT 600 ${prepared})
   run_tests(${run} TESTS ${run}.stop FIXTURE CLEANUP)
+endfunction()
+
+# run_cross_build(<run>): a CROSS run's build, from its toolchain file
+# cmake/<run>.cmake, with its fixtures, in the run's build folder, then its
+# package (PACKAGE), and the library it preloads (PRELOAD, the log recorder)
+# built by the same C compiler. The target is named after the run; the
+# tables against the build wait for it (tests/e2e).
+include(ExternalProject)
+function(run_cross_build run)
+  if(NOT ${run}_CROSS)
+    return()
+  endif()
+  ExternalProject_Add(${run}
+    SOURCE_DIR ${PROJECT_SOURCE_DIR}
+    PREFIX ${CMAKE_BINARY_DIR}/external/${run}
+    BINARY_DIR ${${run}_BUILD}
+    CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/${run}.cmake
+               -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCGIDEMO_BUILD_FIXTURES=ON
+    BUILD_ALWAYS ON
+    INSTALL_COMMAND "")
+  ExternalProject_Add_Step(${run} package
+    COMMAND ${CMAKE_CPACK_COMMAND} -G ${${run}_PACKAGE}
+    WORKING_DIRECTORY ${${run}_BUILD}
+    DEPENDEES build
+    ALWAYS ON)
+  if(${run}_PRELOAD)
+    set(source ${PROJECT_SOURCE_DIR}/tests/support/log_recorder.c)
+    get_filename_component(folder ${${run}_PRELOAD} DIRECTORY)
+    ExternalProject_Add_Step(${run} preload
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+      COMMAND ${CGIDEMO_${run}_C_COMPILER} -std=gnu11 -O2 -Wall -Wextra -Werror -shared -fPIC
+              -o ${${run}_PRELOAD} ${source} -ldl
+      DEPENDEES configure
+      DEPENDS ${source})
+  endif()
 endfunction()

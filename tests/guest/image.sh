@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# image.sh <guest> [--print]: makes, once, the root image of a guest machine
+# image.sh <guest> [--print|--start]: makes, once, the root image of a guest machine
 # that runs go through (tests/runs.cmake, GUEST; see guest.sh and
 # machine.sh, which gives the guest's qemu, kernel and packages), and prints
 # its folder:
@@ -35,6 +35,13 @@ cache=${CGIDEMO_GUEST_CACHE:-/var/cache/cgidemo/guest}
 out=$cache/$release-$guest-$hash
 if [ "${2:-}" = --print ] || [ -f "$out/complete" ]; then
   echo "$out"
+  exit 0
+fi
+# --start: makes it in the background (the build starts it so, and the test
+# that waits for it, <run>.prepare, runs this script again, which waits for
+# that one); its output is in the image's build.log.
+if [ "${2:-}" = --start ]; then
+  setsid "$0" "$guest" </dev/null >/dev/null 2>&1 &
   exit 0
 fi
 for tool in debootstrap "$qemu" mkfs.ext4; do
