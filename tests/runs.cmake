@@ -41,7 +41,7 @@
 #                this build (run_cross_build() below), with its fixtures;
 #                ARTEFACT_ARCH and the C compiler are read from that file
 #   PACKAGE      (CROSS) the package the cross build makes in its folder
-#                (a cpack generator: ZIP, DEB)
+#                (a cpack generator: ZIP), or nothing
 #   SUITES       the suites that run against the build: e2e (the end-to-end
 #                tables, tests/e2e) and windows (a Windows build's checks
 #                and zip, tests/windows)
@@ -88,7 +88,7 @@ endif()
 set(tools ${PROJECT_SOURCE_DIR}/tests/windows)
 set(recorder tests/support/${CMAKE_SHARED_LIBRARY_PREFIX}log_recorder${CMAKE_SHARED_LIBRARY_SUFFIX})
 
-set(CGIDEMO_ALL_RUNS linux valgrind windows-x64 windows-x86)
+set(CGIDEMO_ALL_RUNS linux linux-arm64 valgrind windows-x64 windows-x86)
 
 set(linux_PLATFORM linux)
 set(linux_BUILD ${CMAKE_BINARY_DIR})
@@ -100,7 +100,6 @@ set(linux-arm64_OPTION CGIDEMO_ARM64_TESTS)
 set(linux-arm64_PLATFORM linux)
 set(linux-arm64_BUILD ${CMAKE_BINARY_DIR}/linux-arm64)
 set(linux-arm64_CROSS ON)
-set(linux-arm64_PACKAGE DEB)
 set(linux-arm64_SUITES e2e)
 set(linux-arm64_PRELOAD ${CMAKE_BINARY_DIR}/linux-arm64/${recorder})
 set(linux-arm64_CLOCK faketime)
@@ -401,11 +400,13 @@ function(run_cross_build run)
                -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCGIDEMO_BUILD_FIXTURES=ON
     BUILD_ALWAYS ON
     INSTALL_COMMAND "")
-  ExternalProject_Add_Step(${run} package
-    COMMAND ${CMAKE_CPACK_COMMAND} -G ${${run}_PACKAGE}
-    WORKING_DIRECTORY ${${run}_BUILD}
-    DEPENDEES build
-    ALWAYS ON)
+  if(${run}_PACKAGE)
+    ExternalProject_Add_Step(${run} package
+      COMMAND ${CMAKE_CPACK_COMMAND} -G ${${run}_PACKAGE}
+      WORKING_DIRECTORY ${${run}_BUILD}
+      DEPENDEES build
+      ALWAYS ON)
+  endif()
   if(${run}_PRELOAD)
     set(source ${PROJECT_SOURCE_DIR}/tests/support/log_recorder.c)
     get_filename_component(folder ${${run}_PRELOAD} DIRECTORY)

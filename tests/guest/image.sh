@@ -19,11 +19,15 @@
 # /var/cache/cgidemo/guest. --print prints the folder without making it.
 #
 # Where the guest is of another architecture (machine.sh's foreign), this
-# machine cannot run its programs: debootstrap's first stage unpacks the
-# root here, its second stage runs in the guest at a first boot, and the
-# initramfs is made here from the kernel package and the guest's static
-# busybox. Otherwise the root is finished here in a chroot, and the initramfs
-# is Debian's own (initramfs-tools).
+# machine cannot run its programs: the root is debootstrap's first stage,
+# the release's required packages unpacked here (the C library and its
+# loader, the shell, coreutils, mount), with the guest's static busybox for
+# what the first process needs beyond them (ip); the initramfs is made here
+# from the kernel package and that busybox. The second stage (the packages'
+# maintainer scripts) is not run: under software emulation it unpacked about
+# one package a minute on a loaded machine, and nothing the tests run needs
+# it. Otherwise the root is finished here in a chroot, and the initramfs is
+# Debian's own (initramfs-tools).
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 guest=${1:?usage: image.sh <guest> [--print]}
@@ -139,14 +143,13 @@ else
   image_package=$(field "$kernel" Depends | sed 's/[ ,(].*//')
   curl -fsSL -o "$work/kernel.deb" "$mirror/$(field "$image_package" Filename)"
   # shellcheck disable=SC2086
-  debootstrap --foreign --variant=minbase --arch="$guest" --include=iproute2,busybox-static${packages:+,${packages// /,}} \
-    "$release" "$root" "$mirror"
+  [ -z "$packages" ] || { echo "a guest of another architecture takes no packages beyond minbase ($packages)"; exit 1; }
+  debootstrap --foreign --variant=minbase --arch="$guest" --include=busybox-static "$release" "$root" "$mirror"
   awk '{ print "deb " $1 " " $2 " main" }' <<<"$sources" >"$root/etc/apt/sources.list"
   step "debootstrap, first stage"
   # The initramfs: the guest's static busybox, the modules that mount the
   # root and the shares (with those they need, in order), and an /init that
-  # loads them and starts the root's own first process, or, at the first
-  # boot, runs debootstrap's second stage and powers off.
+  # loads them and starts the root's own first process.
   kernel_tree=$work/kernel
   dpkg-deb -x "$work/kernel.deb" "$kernel_tree"
   version=$(ls "$kernel_tree/lib/modules")
@@ -156,6 +159,18 @@ else
   mkdir -p "$initramfs"/{bin,dev,proc,sys,newroot,modules}
   dpkg-deb --fsys-tarfile "$root"/var/cache/apt/archives/busybox-static_*.deb | tar -xf - -C "$work" ./bin/busybox
   cp "$work/bin/busybox" "$initramfs/bin/busybox"
+  # The root as the first stage left it, with what the second stage would
+  # have set up that the first process and the tests use: /bin/sh, the
+  # system's users and groups, busybox for ip; no package archives.
+  mkdir -p "$root/usr/local/bin"
+  cp "$work/bin/busybox" "$root/usr/local/bin/busybox"
+  [ -e "$root/usr/bin/sh" ] || ln -s dash "$root/usr/bin/sh"
+  # (debootstrap leaves /proc a link to the host's in a container.)
+  if [ -L "$root/proc" ]; then rm "$root/proc"; mkdir "$root/proc"; fi
+  for f in passwd group; do
+    [ -s "$root/etc/$f" ] || cp "$root/usr/share/base-passwd/$f.master" "$root/etc/$f"
+  done
+  rm -rf "$root/var/cache/apt/archives"/*.deb
   : >"$initramfs/modules/order"
   for module in virtio_mmio virtio_pci virtio_blk virtio_net ext4 9p 9pnet_virtio; do
     modprobe -d "$kernel_tree" -S "$version" --show-depends "$module" | while read -r how path _; do
@@ -181,20 +196,8 @@ for _ in $(seq 100); do [ -b /dev/vda ] && break; sleep 0.1; done
 mount -t ext4 -o rw /dev/vda /newroot || { echo "initramfs: no root"; poweroff -f; }
 init=/sbin/init
 for word in $(cat /proc/cmdline); do
-  case $word in init=*) init=${word#init=} ;; cgidemo.second_stage=1) second=1 ;; esac
+  case $word in init=*) init=${word#init=} ;; esac
 done
-if [ -n "$second" ]; then
-  if chroot /newroot /debootstrap/debootstrap --second-stage; then
-    echo "initramfs: second stage done"
-  else
-    echo "initramfs: second stage failed"
-    tail -40 /newroot/debootstrap/debootstrap.log
-  fi
-  umount /newroot/proc /newroot/sys 2>/dev/null
-  sync
-  umount /newroot
-  poweroff -f
-fi
 umount /proc /sys /dev
 exec switch_root /newroot "$init"
 INIT
@@ -224,6 +227,7 @@ mount -t tmpfs tmpfs /dev/shm
 mount -t tmpfs tmpfs /tmp
 mount -t tmpfs tmpfs /run
 mount -o remount,rw /
+command -v ip >/dev/null || ip() { busybox ip "$@"; }
 ip link set lo up
 ip link set eth0 up
 ip addr add 10.0.2.15/24 dev eth0
@@ -265,18 +269,11 @@ chmod 755 "$root/usr/local/sbin/cgidemo-init"
 echo cgidemo-guest >"$root/etc/hostname"
 step "root folder"
 
-# Room for the second stage's packages where it runs in the guest.
-size=$(( $(du -sm "$root" | cut -f1) * 2 + 512 ))
+size=$(( $(du -sm "$root" | cut -f1) + 1536 ))
 mkfs.ext4 -q -F -L cgidemo-root -d "$root" "$out/root.img" "${size}M"
 rm -rf "$work"
 step "ext4 image"
 
-if [ "$foreign" = yes ]; then
-  boot "$out/second-stage.log" "cgidemo.second_stage=1"
-  grep -q 'initramfs: second stage done' "$out/second-stage.log" ||
-    { echo "debootstrap's second stage failed in the guest (see $out/second-stage.log)"; exit 1; }
-  step "debootstrap, second stage (in the guest)"
-fi
 if [ "$wine" = yes ]; then
   # The prefix, made in the guest itself (the only place its 32-bit loader runs).
   boot "$out/prefix.log" "cgidemo.make_prefix=1"
