@@ -39,7 +39,9 @@ build() {
         (cd "build-$arch" && cpack -G ZIP -B "$folder/packages")
       done
     fi
-  ) > "$folder/build.log" 2>&1 || { tail -n 40 "$folder/build.log" >&2; die "the build in $folder failed"; }
+  ) > "$folder/build.log" 2>&1 &
+  # Waited for, not tested with ||, which would turn off set -e inside.
+  wait $! || { tail -n 40 "$folder/build.log" >&2; die "the build in $folder failed"; }
 }
 
 first=$work/first
