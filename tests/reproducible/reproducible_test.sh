@@ -44,7 +44,9 @@ build() {
       cmake --build "build-$name" -j2
       (cd "build-$name" && cpack -G "$generator" -B "$folder/packages/$name")
     done
-  ) > "$folder/build.log" 2>&1 || { tail -n 40 "$folder/build.log" >&2; die "the build in $folder failed"; }
+  ) > "$folder/build.log" 2>&1 &
+  # Waited for, not tested with ||, which would turn off set -e inside.
+  wait $! || { tail -n 40 "$folder/build.log" >&2; die "the build in $folder failed"; }
 }
 
 first=$work/first
