@@ -10,9 +10,10 @@
 // attacker got running has no second try. docs/robustness.md lists the
 // calls.
 //
-// On Linux this is a seccomp filter behind PR_SET_NO_NEW_PRIVS. Under
-// valgrind (which runs the program's system calls itself) everything is done
-// but handing the filter to the kernel. Windows has no way for a running
+// On Linux this is a seccomp filter behind PR_SET_NO_NEW_PRIVS. valgrind
+// runs the program's system calls itself, and a filter would stop it: its
+// runs keep the filter from the kernel from outside (tests/support's
+// seccomp_kept_out), the program does not ask. Windows has no way for a running
 // process to give up its rights to files, sockets and programs (a restricted
 // token or an AppContainer needs a new process), and the sanitizer builds
 // need their runtimes' own calls at exit: there nothing is confined.

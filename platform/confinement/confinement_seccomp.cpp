@@ -1,7 +1,7 @@
 // Linux: PR_SET_NO_NEW_PRIVS and a fixed seccomp filter (see confinement.h).
 // The filter is a constant BPF program rather than one built by libseccomp,
 // which builds it at run time for about as many instructions as a whole run
-// takes (docs/robustness.md has the figures).
+// takes (docs/robustness.md).
 #include "confinement/confinement.h"
 
 #include <linux/audit.h>
@@ -18,7 +18,6 @@
 #include <time.h>
 #include <ucontext.h>
 #include <unistd.h>
-#include <valgrind/valgrind.h>
 
 #include <cerrno>
 #include <cwchar>
@@ -223,8 +222,6 @@ bool ConfineProcess(const char *name, std::string &error) {
     error = Refused("PR_SET_NO_NEW_PRIVS");
     return false;
   }
-  // valgrind runs the program's calls itself, with calls of its own.
-  if (RUNNING_ON_VALGRIND) return true;
   sock_fprog program{};
   program.len = static_cast<unsigned short>(sizeof kFilter / sizeof kFilter[0]);
   program.filter = const_cast<sock_filter *>(kFilter);

@@ -125,7 +125,7 @@ TEST_P(EscapeAttempt, SucceedsAtStartupAndIsRefusedOnceStarted) {
 #if !defined(CGIDEMO_CONFINED_BUILD)
   if (!c.atStartup) GTEST_SKIP() << "this build leaves the confinement out (sanitizers)";
 #endif
-  if (!c.atStartup && test::UnderValgrind()) GTEST_SKIP() << "the program leaves its filter out under valgrind";
+  if (!c.atStartup && test::UnderValgrind()) GTEST_SKIP() << "under valgrind the runner keeps the filter from the kernel";
 
   const std::filesystem::path folder = TestFolder(c.name);
   const std::string path = (folder / "target").string();
@@ -232,7 +232,7 @@ TEST_P(ConfinedAbort, EndsTheRunAsAnAbort) {
 #if !defined(CGIDEMO_CONFINED_BUILD)
   if (!c.atStartup) GTEST_SKIP() << "this build leaves the confinement out (sanitizers)";
 #endif
-  if (!c.atStartup && test::UnderValgrind()) GTEST_SKIP() << "the program leaves its filter out under valgrind";
+  if (!c.atStartup && test::UnderValgrind()) GTEST_SKIP() << "under valgrind the runner keeps the filter from the kernel";
   const NoCoreFiles noCoreFiles;
   test::Request request;
   request.environment = {"ESCAPE_ATTEMPT=abort", std::string("ESCAPE_AT=") + (c.atStartup ? "startup" : "run"),
@@ -295,7 +295,7 @@ TEST_P(ConfinementRefused, ErrorEntryAndThePageGoesOn) {
 #if !defined(CGIDEMO_CONFINED_BUILD)
   GTEST_SKIP() << "this build leaves the confinement out (sanitizers)";
 #endif
-  if (test::UnderValgrind()) GTEST_SKIP() << "the program leaves its filter out under valgrind";
+  if (test::UnderValgrind()) GTEST_SKIP() << "under valgrind the runner keeps the filter from the kernel";
   test::Request request;
   request.environment = {"CONTENT_LENGTH=15"};
   request.body = "item=red+apples";
