@@ -12,14 +12,14 @@
 #     build.log, times     the build's output and how long its steps took
 # Nothing of a build folder goes in: the tests are built on the host and the
 # build folder is shared into the guest. A folder that is there and complete
-# is reused; changing this script makes a new one (the old ones can be
-# removed). CGIDEMO_GUEST_CACHE overrides /var/cache/cgidemo/guest.
+# is reused; changing this script or tests/support/debian_archive.sh makes
+# a new one (the old ones can be removed). CGIDEMO_GUEST_CACHE overrides /var/cache/cgidemo/guest.
 # --print prints the folder without making it.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-. /etc/os-release
-release=$VERSION_CODENAME
-hash=$(sha256sum "$here/image.sh" | cut -c1-12)
+. "$here/../support/debian_archive.sh"
+release=$debian_release
+hash=$(cat "$here/image.sh" "$here/../support/debian_archive.sh" | sha256sum | cut -c1-12)
 cache=${CGIDEMO_GUEST_CACHE:-/var/cache/cgidemo/guest}
 out=$cache/$release-$hash
 if [ "${1:-}" = --print ] || [ -f "$out/complete" ]; then
@@ -52,31 +52,15 @@ step() {
   step_start=$SECONDS
 }
 
-# The Debian archive this machine installs from (its apt sources, one-line
-# or deb822): the release's own suite and its updates and security suites.
-sources=$(
-  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-    [ -f "$f" ] && awk -v r="$release" '$1 == "deb" && $3 ~ "^" r "(-|$)" { print $2 " " $3 }' "$f"
-  done
-  for f in /etc/apt/sources.list.d/*.sources; do
-    [ -f "$f" ] && awk -v r="$release" '
-      function flush() { if (uris != "" && types ~ /(^| )deb( |$)/) { n = split(uris, u, " "); m = split(suites, s, " ")
-          for (i = 1; i <= n; i++) for (j = 1; j <= m; j++) if (s[j] ~ "^" r "(-|$)") print u[i] " " s[j] }
-        uris = ""; suites = ""; types = "" }
-      /^[ \t]*$/ { flush(); next }
-      /^Types:/ { types = $0; sub(/^Types:[ \t]*/, "", types) }
-      /^URIs:/ { uris = $0; sub(/^URIs:[ \t]*/, "", uris) }
-      /^Suites:/ { suites = $0; sub(/^Suites:[ \t]*/, "", suites) }
-      END { flush() }' "$f"
-  done | sort -u)
-mirror=$(awk -v r="$release" '$2 == r { print $1; exit }' <<<"$sources")
+# The Debian archive this machine installs from (see debian_archive.sh).
+mirror=$debian_mirror sources=$debian_sources
 [ -n "$mirror" ] || { echo "no Debian archive for $release in /etc/apt/sources.list*"; exit 1; }
 echo "archive: $mirror; sources:"
 echo "$sources"
 
 debootstrap --variant=minbase --arch=amd64 --include=iproute2 "$release" "$root" "$mirror"
 step debootstrap
-awk '{ print "deb " $1 " " $2 " main" }' <<<"$sources" >"$root/etc/apt/sources.list"
+debian_sources_list >"$root/etc/apt/sources.list"
 mount -t proc proc "$root/proc"
 mount -t sysfs sys "$root/sys"
 in_root() { chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive "$@"; }
