@@ -1,5 +1,5 @@
 /* guest_agent <port>: the guest's first process (see image.sh's init); runs
- * the commands guest_run.py sends, one connection each, side by side.
+ * the commands guest_run sends, one connection each, side by side.
  *
  * Every message is a frame: one byte of type, four of length (big-endian),
  * then the bytes. The client sends the command's words ('A'), environment
