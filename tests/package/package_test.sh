@@ -57,7 +57,8 @@ dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/cgidemo/copyright | gre
   fail "the copyright file does not name the MIT (Expat) license"
 
 # lintian: no errors and no warnings (informational tags are shown only).
-lintian "$deb" > "$work/lintian.log" 2>&1 || true
+# Its status 1 is its own run-time error (2: tags at --fail-on's level).
+lintian "$deb" > "$work/lintian.log" 2>&1 || [ $? = 2 ] || fail "lintian did not run: $(tail -n 1 "$work/lintian.log")"
 grep -v '^running with root privileges' "$work/lintian.log" || true
 if grep -qE '^[EW]: ' "$work/lintian.log"; then fail "lintian reports errors or warnings"; fi
 echo "lintian: $(grep -cE '^E: ' "$work/lintian.log" || true) errors, $(grep -cE '^W: ' "$work/lintian.log" || true) warnings"
