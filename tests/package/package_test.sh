@@ -59,14 +59,17 @@ if [ "$contents" != "$expected_contents" ]; then
 fi
 dpkg-deb -c "$deb" | grep -v ' root/root ' >&2 && fail "entries not owned by root"
 dpkg-deb -f "$deb" Version | grep -qx "$version" || fail "the package's version is not $version"
-zcat <(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/cgidemo/changelog.gz) | head -n 1 |
-  grep -q "^cgidemo ($version) " || fail "the changelog's latest entry is not version $version"
+changelog=$(zcat <(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/cgidemo/changelog.gz))
+head -n 1 <<<"$changelog" | grep -q "^cgidemo ($version) " || fail "the changelog's latest entry is not version $version"
+# The changelog names the folder the library is installed in.
+grep -qF "support library in /usr/$private," <<<"$changelog" || fail "the changelog does not name /usr/$private"
 # (Read whole first: grep -q would leave tar writing into a closed pipe.)
 copyright=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/cgidemo/copyright)
 grep -q '^License: Expat' <<<"$copyright" || fail "the copyright file does not name the MIT (Expat) license"
 
 # lintian: no errors and no warnings (informational tags are shown only).
-lintian "$deb" > "$work/lintian.log" 2>&1 || true
+# Its status 1 is its own run-time error (2: tags at --fail-on's level).
+lintian "$deb" > "$work/lintian.log" 2>&1 || [ $? = 2 ] || fail "lintian did not run: $(tail -n 1 "$work/lintian.log")"
 grep -v '^running with root privileges' "$work/lintian.log" || true
 if grep -qE '^[EW]: ' "$work/lintian.log"; then fail "lintian reports errors or warnings"; fi
 echo "lintian: $(grep -cE '^E: ' "$work/lintian.log" || true) errors, $(grep -cE '^W: ' "$work/lintian.log" || true) warnings"
