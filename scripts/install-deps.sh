@@ -26,12 +26,13 @@ install_missing cmake g++ make libgtest-dev valgrind rsyslog clang-14 libclang-r
 dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
 install_missing wine32:i386 libfaketime:i386
 
-# Where this kernel cannot run 32-bit programs (Wine's 32-bit loader gives
-# "Exec format error"), the 32-bit tests run in a qemu guest made with
-# debootstrap (tests/guest): qemu, debootstrap and mkfs.ext4 for its image.
-if ! /usr/lib/wine/wine --version >/dev/null 2>&1; then
-  install_missing qemu-system-x86 debootstrap e2fsprogs
-fi
+# The guest machines runs may go through (tests/guest; tests/runs.cmake
+# decides at configure time which run goes through one): qemu for each
+# guest's architecture, debootstrap and mkfs.ext4 for their images, kmod and
+# cpio for an initramfs made here, and the C compiler of each guest's agent.
+# Always installed, so the choice is made in one place.
+install_missing qemu-system-x86 qemu-system-arm debootstrap e2fsprogs kmod cpio xz-utils \
+  gcc-aarch64-linux-gnu libc6-dev-arm64-cross
 
 # Locales the tests name: one with a decimal comma, for the tests of number
 # formatting; Japanese and American English, which Wine takes a double-byte

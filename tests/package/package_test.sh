@@ -50,8 +50,10 @@ if [ "$contents" != "$expected_contents" ]; then
 fi
 dpkg-deb -c "$deb" | grep -v ' root/root ' >&2 && fail "entries not owned by root"
 dpkg-deb -f "$deb" Version | grep -qx "$version" || fail "the package's version is not $version"
-zcat <(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/cgidemo/changelog.gz) | head -n 1 |
-  grep -q "^cgidemo ($version) " || fail "the changelog's latest entry is not version $version"
+changelog=$(zcat <(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/cgidemo/changelog.gz))
+head -n 1 <<<"$changelog" | grep -q "^cgidemo ($version) " || fail "the changelog's latest entry is not version $version"
+# The changelog names the folder the library is installed in.
+grep -qF "support library in /usr/$private," <<<"$changelog" || fail "the changelog does not name /usr/$private"
 dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/cgidemo/copyright | grep -q '^License: Expat' ||
   fail "the copyright file does not name the MIT (Expat) license"
 
