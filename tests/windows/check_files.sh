@@ -60,7 +60,7 @@ for f in cgidemo.exe quenmark.dll; do
   for dll in $imports; do
     case $dll in
       kernel32.dll | advapi32.dll | oleaut32.dll | msvcrt.dll) ;;
-      *) fail "$f imports $dll, which is not a system DLL of Windows 7" ;;
+      *) fail "$f imports $dll, which is none of the system DLLs it may import" ;;
     esac
   done
   # The functions imported, by name: the lines "<address> <hint> <name>"
@@ -77,8 +77,13 @@ for f in cgidemo.exe quenmark.dll; do
   # The stack protector and fortify: calls from the compiled code to
   # libssp's __stack_chk_fail (a canary found overwritten) and to its
   # checked copies (__memcpy_chk and the like, names ending in _chk), linked
-  # in from libssp. objdump names the targets from the files' symbol tables.
-  calls=$("$objdump" -d "$folder/$f" | grep -oE 'call +[0-9a-f]+ <[^>]+>$' | sed 's/.*<\(.*\)>/\1/')
+  # in from libssp. objdump names the targets, and the functions they are
+  # called from, from the files' symbol tables; calls within libssp itself
+  # (its __stack_chk_fail_local calls __stack_chk_fail) do not count.
+  calls=$("$objdump" -d "$folder/$f" | awk '
+    /^[0-9a-f]+ <.*>:$/ { caller = substr($2, 2, length($2) - 3) }
+    /call +[0-9a-f]+ <[^>]+>$/ { target = $NF; gsub(/[<>]/, "", target); print caller, target }' |
+    grep -Ev '^_{0,3}(stack_chk_fail_local|chk_fail|[a-z]+_chk) ' | cut -d' ' -f2)
   canaries=$(grep -cx '_\{0,1\}__stack_chk_fail' <<<"$calls" || true)
   fortified=$(grep -Ex '_{0,1}__[a-z]+_chk' <<<"$calls" | sort | uniq -c | tr -s ' ' | tr '\n' ',' || true)
   echo "$f: $canaries calls to __stack_chk_fail, fortify's checked calls:${fortified:- none}"
