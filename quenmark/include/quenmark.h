@@ -7,6 +7,13 @@
  * CountedStringFree; a null result is the empty text. The list value is a
  * Value (see automation/value.h; a VARIANT on Windows).
  *
+ * When memory runs out, a text result is null and GetCGIArgs leaves the list
+ * empty and returns 0 (ReadLn hands back what it has read). An entry refuses
+ * the same way a result, or the room it is made in, larger than a counted
+ * string holds (2^32 - 1 bytes: URLDecode's text, URLEncode's and
+ * PHPDateNow's result, each of GetCGIArgs' entries) or a list with more
+ * entries than it can count (2^32 - 1).
+ *
  * On 32-bit Windows the entries use the stdcall convention and are exported
  * under their plain names (quenmark.def), as a DLL made for Basic callers. */
 #ifndef QUENMARK_H

@@ -22,6 +22,18 @@ void ForEachCGIArg(std::string_view query, Visit &&visit) {
   }
 }
 
+// Whether every entry of query, and their number, are at most most: the
+// list's elements are counted strings and its count is 32-bit. The answer
+// comes at once for a query no longer than most, which no entry and no
+// number of entries can pass.
+inline bool CGIArgsFit(std::string_view query, std::size_t most) {
+  if (query.size() <= most) return true;
+  std::size_t count = 0;
+  bool fit = true;
+  ForEachCGIArg(query, [&](std::string_view entry) { fit = fit && entry.size() <= most && ++count <= most; });
+  return fit;
+}
+
 // The entries as a list, for callers that have the C++ runtime (the library
 // itself does not call it).
 inline std::vector<std::string_view> SplitCGIArgs(std::string_view query) {

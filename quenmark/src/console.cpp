@@ -57,7 +57,7 @@ void FlushAtExit() {
 }  // namespace
 
 void AppendOutput(const char *bytes, std::size_t length) {
-  if (buffered + length > kBufferSize) {
+  if (!BytesFit(buffered, length, kBufferSize)) {
     FlushOutput();
     if (length > kBufferSize) {  // too big to buffer: straight out
       WriteOut(bytes, length);
@@ -69,7 +69,7 @@ void AppendOutput(const char *bytes, std::size_t length) {
 }
 
 void AppendLine(const char *bytes, std::size_t length) {
-  if (buffered + length < kBufferSize) {  // the common case: the line and its end fit
+  if (LineFits(buffered, length, kBufferSize)) {  // the common case: the line and its end fit
     if (length > 0) memcpy(buffer + buffered, bytes, length);
     buffer[buffered + length] = '\n';
     buffered += length + 1;

@@ -20,9 +20,14 @@ int DaysInMonth(std::int64_t year, int month0) {
   return month0 == 1 && IsLeapYear(year) ? 29 : kDays[month0];
 }
 
-// Weekday (0 = Sunday) of 31 December of year, by Gauss's rule.
+// a / b rounded down (b above 0): C's division rounds toward zero, which for
+// a negative a is one too high whenever there is a remainder.
+std::int64_t FloorDivide(std::int64_t a, std::int64_t b) { return a / b - (a % b < 0 ? 1 : 0); }
+
+// Weekday (0 = Sunday) of 31 December of year, by Gauss's rule, whose
+// divisions round down: before year 0 too.
 int WeekdayOfDecember31(std::int64_t year) {
-  const std::int64_t p = (year + year / 4 - year / 100 + year / 400) % 7;
+  const std::int64_t p = (year + FloorDivide(year, 4) - FloorDivide(year, 100) + FloorDivide(year, 400)) % 7;
   return static_cast<int>(p < 0 ? p + 7 : p);
 }
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "quenmark.h"
+#include "read_line.h"
 #include "standard_streams/standard_streams.h"
 
 // The request body can claim any length up to 2 GiB while sending a few
@@ -17,7 +18,7 @@ CountedString ReadLn(int32_t count) {
   uint32_t got = 0;
   while (got < wanted) {
     if (got == capacity) {
-      uint32_t larger = capacity > wanted / 2 ? wanted : capacity * 2;
+      const uint32_t larger = quenmark::GrownCapacity(capacity, wanted);
       CountedString grown = CountedStringResize(text, larger);
       if (grown == nullptr) break;  // out of memory: hand back what was read
       text = grown;

@@ -14,21 +14,30 @@
 
 namespace quenmark {
 
-class TextBuffer {
+// Where a buffer's bytes go once they outgrow its own: the C heap. (A test
+// gives a buffer a heap that runs out when it is told to.)
+struct CHeap {
+  static void *Allocate(std::size_t size) { return std::malloc(size); }
+  static void *Reallocate(void *bytes, std::size_t size) { return std::realloc(bytes, size); }
+  static void Free(void *bytes) { std::free(bytes); }
+};
+
+template <class Heap>
+class BasicTextBuffer {
  public:
-  TextBuffer() = default;
-  TextBuffer(const TextBuffer &) = delete;
-  TextBuffer &operator=(const TextBuffer &) = delete;
-  ~TextBuffer() {
-    if (bytes_ != inline_) std::free(bytes_);
+  BasicTextBuffer() = default;
+  BasicTextBuffer(const BasicTextBuffer &) = delete;
+  BasicTextBuffer &operator=(const BasicTextBuffer &) = delete;
+  ~BasicTextBuffer() {
+    if (bytes_ != inline_) Heap::Free(bytes_);
   }
 
-  TextBuffer &operator+=(char c) {
+  BasicTextBuffer &operator+=(char c) {
     if (Reserve(1)) bytes_[size_++] = c;
     return *this;
   }
 
-  TextBuffer &operator+=(std::string_view text) {
+  BasicTextBuffer &operator+=(std::string_view text) {
     if (!text.empty() && Reserve(text.size())) {
       std::memcpy(bytes_ + size_, text.data(), text.size());
       size_ += text.size();
@@ -36,7 +45,8 @@ class TextBuffer {
     return *this;
   }
 
-  // Whether memory ran out on the way; the text is then incomplete.
+  // Whether memory ran out on the way. The text then stays as it was before
+  // that append: later appends do nothing, so it never has a hole.
   bool Failed() const { return failed_; }
 
   std::string_view View() const { return {bytes_, size_}; }
@@ -52,7 +62,7 @@ class TextBuffer {
     std::size_t capacity = capacity_ * 2;
     while (capacity < size_ + more) capacity *= 2;
     // The first growth leaves the inline bytes for the heap.
-    void *grown = bytes_ == inline_ ? std::malloc(capacity) : std::realloc(bytes_, capacity);
+    void *grown = bytes_ == inline_ ? Heap::Allocate(capacity) : Heap::Reallocate(bytes_, capacity);
     if (grown == nullptr) {
       failed_ = true;
       return false;
@@ -71,5 +81,7 @@ class TextBuffer {
   std::size_t capacity_ = kInlineSize;
   bool failed_ = false;
 };
+
+using TextBuffer = BasicTextBuffer<CHeap>;
 
 }  // namespace quenmark

@@ -25,10 +25,10 @@ std::size_t DecodeURLInto(std::string_view text, char *out) {
   return static_cast<std::size_t>(next - out);
 }
 
-std::size_t EncodedURLLength(std::string_view text) {
-  std::size_t length = 0;
-  for (unsigned char c : text) length += KeptAsIs(c) || c == ' ' ? 1 : 3;
-  return length;
+bool EncodedURLLength(std::string_view text, std::size_t most, std::size_t &length) {
+  std::size_t escaped = 0;
+  for (unsigned char c : text) escaped += KeptAsIs(c) || c == ' ' ? 0 : 1;
+  return EncodedSize(text.size(), escaped, most, length);
 }
 
 void EncodeURLInto(std::string_view text, char *out) {
@@ -54,7 +54,8 @@ CountedString URLDecode(const char *text) {
   // result (left unset first: every byte kept is written) and the result is
   // then cut to size.
   const std::string_view source(text);
-  if (source.empty()) return nullptr;
+  // The room is the text's size, which must fit a counted string's count.
+  if (source.empty() || !quenmark::FitsCountedString(source.size())) return nullptr;
   CountedString decoded = CountedStringResize(nullptr, static_cast<uint32_t>(source.size()));
   if (decoded == nullptr) return nullptr;
   return CountedStringResize(decoded, static_cast<uint32_t>(quenmark::DecodeURLInto(source, decoded)));
@@ -63,9 +64,8 @@ CountedString URLDecode(const char *text) {
 CountedString URLEncode(const char *text) {
   if (text == nullptr) return nullptr;
   const std::string_view source(text);
-  const std::size_t length = quenmark::EncodedURLLength(source);
-  // A counted string holds at most 2^32 - 1 bytes.
-  if (length == 0 || length > UINT32_MAX) return nullptr;
+  std::size_t length = 0;
+  if (!quenmark::EncodedURLLength(source, quenmark::kMostCountedBytes, length) || length == 0) return nullptr;
   CountedString encoded = CountedStringResize(nullptr, static_cast<uint32_t>(length));
   if (encoded != nullptr) quenmark::EncodeURLInto(source, encoded);
   return encoded;

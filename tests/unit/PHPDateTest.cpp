@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <regex>
 
 #include "php_date.h"
@@ -80,6 +81,67 @@ INSTANTIATE_TEST_SUITE_P(
         DateCase{"UTC0", -2147483649, 0, "Y-m-d H:i:s U D", "1901-12-13 20:45:51 -2147483649 Fri"},
         DateCase{"UTC0", -2208988800, 0, "r L o-\\WW z", "Mon, 01 Jan 1900 00:00:00 +0000 0 1900-W01 0"},
         DateCase{"EET-2", -2208988800, 0, "c U", "1900-01-01T02:00:00+02:00 -2208988800"}));
+
+// Days since 1970-01-01 of a date of the proleptic Gregorian calendar, and
+// back (H. Hinnant's days_from_civil and civil_from_days): day counts with
+// no weekday rule in them.
+std::int64_t DaysFromCivil(std::int64_t year, int month, int day) {
+  year -= month <= 2;
+  const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
+  const std::int64_t yearOfEra = year - era * 400;
+  const std::int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+  const std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+  return era * 146097 + dayOfEra - 719468;
+}
+
+void CivilFromDays(std::int64_t days, std::int64_t &year, int &month, int &day) {
+  days += 719468;
+  const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+  const std::int64_t dayOfEra = days - era * 146097;
+  const std::int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+  const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+  const std::int64_t shiftedMonth = (5 * dayOfYear + 2) / 153;
+  day = static_cast<int>(dayOfYear - (153 * shiftedMonth + 2) / 5 + 1);
+  month = static_cast<int>(shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9);
+  year = yearOfEra + era * 400 + (month <= 2);
+}
+
+// The ISO week of every day within ten days of each new year from 2000 BC
+// (year -1999) to AD 2400, years before 0 included, as o-\WW, against the
+// ISO rule by day counts: a week belongs to the year that holds its
+// Thursday, and week 1 is the one holding that year's first Thursday.
+TEST(PHPDateISOWeek, MatchesTheDayCountsInEveryYear) {
+  int wrong = 0;
+  for (std::int64_t year = -1999; year <= 2400 && wrong < 10; ++year) {
+    const std::int64_t newYear = DaysFromCivil(year, 1, 1);
+    for (std::int64_t days = newYear - 10; days <= newYear + 10; ++days) {
+      std::int64_t civilYear;
+      int month, day;
+      CivilFromDays(days, civilYear, month, day);
+      const int isoWeekday = static_cast<int>(((days + 3) % 7 + 7) % 7) + 1;  // 1970-01-01 was a Thursday
+      const std::int64_t thursday = days - isoWeekday + 4;
+      std::int64_t isoYear;
+      int unusedMonth, unusedDay;
+      CivilFromDays(thursday, isoYear, unusedMonth, unusedDay);
+      const std::int64_t week = (thursday - DaysFromCivil(isoYear, 1, 1)) / 7 + 1;
+
+      quenmark::DateParts when;
+      when.local.tm_year = static_cast<int>(civilYear - 1900);
+      when.local.tm_mon = month - 1;
+      when.local.tm_mday = day;
+      when.local.tm_wday = isoWeekday % 7;
+      when.local.tm_yday = static_cast<int>(days - DaysFromCivil(civilYear, 1, 1));
+      char expected[32];
+      std::snprintf(expected, sizeof expected, "%lld-W%02lld", static_cast<long long>(isoYear),
+                    static_cast<long long>(week));
+      const std::string got = quenmark::FormatPHPDate("o-\\WW", when);
+      if (got != expected) {
+        ADD_FAILURE() << civilYear << "-" << month << "-" << day << ": " << got << ", expected " << expected;
+        ++wrong;
+      }
+    }
+  }
+}
 
 std::string Text(CountedString text) {
   std::string copy = text != nullptr ? std::string(text, CountedStringLength(text)) : "(null)";
