@@ -1,5 +1,6 @@
 # What a Windows user downloads: `cpack -G ZIP` in a Windows build folder
-# gives cgidemo-<version>-win32.zip or -win64.zip, which holds, in its top
+# gives cgidemo-<version>-<CGIDEMO_ARTEFACT_ARCH>.zip (win32 or win64, which
+# the toolchain file cmake/windows-x86.cmake or windows-x64.cmake sets), which holds, in its top
 # folder,
 #   cgidemo.exe, quenmark.dll    the program and its library, side by side
 #   TEST.HTM                     the companion form, posting to cgidemo.exe
@@ -29,11 +30,11 @@ set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME cgidemo)
 set(CPACK_PACKAGE_VENDOR "The cgidemo developers")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-if(CMAKE_SIZEOF_VOID_P EQUAL 8)
-  set(CPACK_SYSTEM_NAME win64)
-else()
-  set(CPACK_SYSTEM_NAME win32)
+if(NOT CGIDEMO_ARTEFACT_ARCH)
+  message(FATAL_ERROR "A Windows build takes its zip's suffix from its toolchain file (cmake/windows-x64.cmake, "
+                      "cmake/windows-x86.cmake), which sets CGIDEMO_ARTEFACT_ARCH")
 endif()
+set(CPACK_SYSTEM_NAME ${CGIDEMO_ARTEFACT_ARCH})
 set(CPACK_PACKAGE_FILE_NAME cgidemo-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME})
 # The files at the zip's top: unpacked into the server's CGI folder, they
 # are where they belong.

@@ -1,29 +1,66 @@
 # The runs of the test suite: each build the program is tested from, with
-# what running it takes. tests/CMakeLists.txt registers every suite that
-# runs against a build once for each run (the end-to-end tables, and a
-# Windows build's checks): its tests are called <run>.<test>, carry the
-# label <run> (and windows for a Windows build), and require the ctest
-# fixture <run> when the run has a set-up.
+# what running it takes. This is the one description of the runs and their
+# columns; the README and tests/support/Target.h point here.
 #
-#   linux   the Linux build, run directly
-#   wine64  the 64-bit Windows build under Wine's 64-bit loader
-#   wine32  the 32-bit Windows build under Wine's 32-bit loader
+# A run's name is its build's name everywhere: the ctest label and test
+# names <run>.<test>, the build folder build/<run>/ (the Linux build itself
+# for linux and valgrind), a cross build's toolchain file cmake/<run>.cmake
+# and configure preset <run> (CMakePresets.json), and its test preset <run>
+# where it has one.
+# Only the artefacts follow their ecosystems' names (the zips' win64 and
+# win32, Debian's arm64), which a cross build's toolchain file maps its
+# name to, once (CGIDEMO_ARTEFACT_ARCH there; ARTEFACT_ARCH here).
 #
-# A row is the variables <run>_<COLUMN>:
+#   linux        the Linux build, run directly
+#   linux-arm64  the Linux build for arm64, in an arm64 guest machine (a
+#                real arm64 kernel, so the confinement's filter for arm64
+#                runs), natively where this machine is arm64
+#   valgrind     the Linux build under valgrind memcheck with a full leak
+#                check (see tests/support/ProgramRun.h), each case a test of
+#                its own so ctest runs them side by side; the tests labelled
+#                TooLargeForValgrind (tens of thousands of entries, minutes
+#                each under valgrind) skip themselves there. Not in a
+#                sanitizer build: valgrind and AddressSanitizer do not mix.
+#   windows-x64  the 64-bit Windows build under Wine's 64-bit loader
+#   windows-x86  the 32-bit Windows build under Wine's 32-bit loader
+#
+# tests/CMakeLists.txt registers each suite a row names (SUITES) once for
+# the run: its tests are called <run>.<test>, carry the label <run> (and
+# windows for a Windows build), and require the ctest fixture <run> when the
+# run has a set-up.
+#
+# A row is the variables <run>_<COLUMN>, written as data below; the probes
+# after the rows fill what depends on this machine (LOADER, GUEST, SKIP).
+#   OPTION       the option that lists the run (a cache variable), or
+#                nothing: always listed
 #   PLATFORM     linux or windows: the kind of build (its file names, its
 #                loader's texts, where its log entries appear)
 #   BUILD        the build folder: the program in cgi-bin/, the stand-in
 #                libraries in fixtures/
-#   TOOLCHAIN    (windows) the toolchain file tests/windows builds BUILD with
-#   ARCH         (windows) Wine's architecture, win64 or win32 (the zip's
-#                suffix too)
+#   CROSS        ON for a build of its own, made from cmake/<run>.cmake by
+#                this build (run_cross_build() below), with its fixtures;
+#                ARTEFACT_ARCH and the C compiler are read from that file
+#   PACKAGE      (CROSS) the package the cross build makes in its folder
+#                (a cpack generator: ZIP, DEB)
+#   SUITES       the suites that run against the build: e2e (the end-to-end
+#                tables, tests/e2e) and windows (a Windows build's checks
+#                and zip, tests/windows)
 #   LOADER       the command the program starts under, or nothing
+#   PRELOAD      a library preloaded into the program (LD_PRELOAD), built
+#                for the build's machine: the log recorder, which notes each
+#                log entry's priority (tests/support/log_recorder.c)
 #   PREFIX       (windows) the Wine prefix the run's programs share
 #   ENVIRONMENT  the entries the run adds to the program's environment
+#   TEST_ENVIRONMENT  entries for the run's tests themselves (the runner's
+#                settings), not handed to the program
 #   CLOCK        how a test puts the run at a chosen moment: faketime (the
 #                program run here under faketime, its own process's clock)
 #                or guest (the launcher sets the guest machine's clock,
 #                which the run's tests share, so such tests run alone)
+#   GUEST        the guest machine the run goes through (tests/guest,
+#                docs/guest.md), named by its Debian architecture, or
+#                nothing; run_through_guest() below fills LAUNCHER, TMPDIR,
+#                PREPARE, START, STOP, CLOCK and PREFIX from it
 #   LAUNCHER     a command put in front of the loader that runs it elsewhere
 #                (a guest machine), with the same environment, folder,
 #                standard streams and exit status; nothing to run it here
@@ -41,11 +78,76 @@
 # run_tests() below hands each test its row, in the environment (see
 # tests/support/Target.h for how the runner reads it).
 option(CGIDEMO_WINDOWS_TESTS "Cross-build for Windows and run the end-to-end tables under Wine" ON)
+option(CGIDEMO_ARM64_TESTS "Build for Linux on arm64 and run the end-to-end tables in an arm64 guest" ON)
+# valgrind and the sanitizers do not mix.
+if(CGIDEMO_SANITIZE)
+  set(CGIDEMO_VALGRIND_TESTS OFF)
+else()
+  set(CGIDEMO_VALGRIND_TESTS ON)
+endif()
+set(tools ${PROJECT_SOURCE_DIR}/tests/windows)
+set(recorder tests/support/${CMAKE_SHARED_LIBRARY_PREFIX}log_recorder${CMAKE_SHARED_LIBRARY_SUFFIX})
 
-set(CGIDEMO_RUNS linux)
+set(CGIDEMO_ALL_RUNS linux valgrind windows-x64 windows-x86)
+
 set(linux_PLATFORM linux)
 set(linux_BUILD ${CMAKE_BINARY_DIR})
+set(linux_SUITES e2e)
+set(linux_PRELOAD ${CMAKE_BINARY_DIR}/${recorder})
 set(linux_CLOCK faketime)
+
+set(linux-arm64_OPTION CGIDEMO_ARM64_TESTS)
+set(linux-arm64_PLATFORM linux)
+set(linux-arm64_BUILD ${CMAKE_BINARY_DIR}/linux-arm64)
+set(linux-arm64_CROSS ON)
+set(linux-arm64_PACKAGE DEB)
+set(linux-arm64_SUITES e2e)
+set(linux-arm64_PRELOAD ${CMAKE_BINARY_DIR}/linux-arm64/${recorder})
+set(linux-arm64_CLOCK faketime)
+set(linux-arm64_GUEST arm64)
+
+set(valgrind_OPTION CGIDEMO_VALGRIND_TESTS)
+set(valgrind_PLATFORM linux)
+set(valgrind_BUILD ${CMAKE_BINARY_DIR})
+set(valgrind_SUITES e2e)
+set(valgrind_PRELOAD ${CMAKE_BINARY_DIR}/${recorder})
+set(valgrind_TEST_ENVIRONMENT CGIDEMO_VALGRIND=1)
+set(valgrind_CLOCK faketime)
+
+foreach(run windows-x64 windows-x86)
+  set(${run}_OPTION CGIDEMO_WINDOWS_TESTS)
+  set(${run}_PLATFORM windows)
+  set(${run}_BUILD ${CMAKE_BINARY_DIR}/${run})
+  set(${run}_CROSS ON)
+  set(${run}_PACKAGE ZIP)
+  set(${run}_SUITES e2e windows)
+  set(${run}_PREFIX ${CMAKE_BINARY_DIR}/${run}-prefix)
+  # Wine's trace of the event log (the program's log entries) on standard
+  # error, and nothing else of Wine's.
+  set(${run}_ENVIRONMENT WINEDEBUG=-all,+eventlog)
+  set(${run}_CLOCK faketime)
+  # The prefix made once and a Wine server with Wine's services kept up
+  # between the tests, stopped after the last (see wine_prefix.sh); the
+  # prefix's architecture is Wine's name, the zip's.
+  set(${run}_START ${tools}/wine_prefix.sh start @ARTEFACT_ARCH@ ${CMAKE_BINARY_DIR}/${run}/fixtures/wine_session.exe)
+  set(${run}_STOP ${tools}/wine_prefix.sh stop)
+endforeach()
+
+# The columns a cross build's toolchain file gives: read in a scope of its
+# own, so nothing else it sets reaches this build.
+function(read_toolchain run)
+  include(${PROJECT_SOURCE_DIR}/cmake/${run}.cmake)
+  set(${run}_ARTEFACT_ARCH ${CGIDEMO_ARTEFACT_ARCH} PARENT_SCOPE)
+  set(${run}_C_COMPILER ${CMAKE_C_COMPILER} PARENT_SCOPE)
+endfunction()
+
+# The probes: the tools a listed run needs on this machine.
+set(CGIDEMO_RUNS)
+foreach(run ${CGIDEMO_ALL_RUNS})
+  if(NOT ${run}_OPTION OR "${${${run}_OPTION}}")
+    list(APPEND CGIDEMO_RUNS ${run})
+  endif()
+endforeach()
 
 if(CGIDEMO_WINDOWS_TESTS)
   find_program(CGIDEMO_MINGW64_CXX x86_64-w64-mingw32-g++-win32)
@@ -58,104 +160,130 @@ if(CGIDEMO_WINDOWS_TESTS)
   find_program(CGIDEMO_WINE32 wine PATHS /usr/lib/wine NO_DEFAULT_PATH)
   find_program(CGIDEMO_MINGW64_OBJDUMP x86_64-w64-mingw32-objdump)
   find_program(CGIDEMO_FILE file)
-  if(CGIDEMO_MINGW64_CXX AND CGIDEMO_MINGW32_CXX AND CGIDEMO_WINE64 AND CGIDEMO_WINE32
-     AND CGIDEMO_MINGW64_OBJDUMP AND CGIDEMO_FILE)
-    list(APPEND CGIDEMO_RUNS wine64 wine32)
-  else()
+  if(NOT (CGIDEMO_MINGW64_CXX AND CGIDEMO_MINGW32_CXX AND CGIDEMO_WINE64 AND CGIDEMO_WINE32
+          AND CGIDEMO_MINGW64_OBJDUMP AND CGIDEMO_FILE))
     set(missing "The Windows runs need g++-mingw-w64-i686, g++-mingw-w64-x86-64, wine64, wine32:i386 and file "
                 "(scripts/install-deps.sh installs them)")
     if(CGIDEMO_TESTS_REQUIRED)
       message(FATAL_ERROR "${missing}")
     endif()
     message(STATUS "${missing}: left out")
+    list(REMOVE_ITEM CGIDEMO_RUNS windows-x64 windows-x86)
   endif()
 endif()
-
-set(wine64_LOADER ${CGIDEMO_WINE64})
-set(wine64_ARCH win64)
-set(wine64_TOOLCHAIN mingw-w64-x86_64)
-set(wine32_LOADER ${CGIDEMO_WINE32})
-set(wine32_ARCH win32)
-set(wine32_TOOLCHAIN mingw-w64-i686)
-foreach(run wine64 wine32)
-  set(${run}_PLATFORM windows)
-  set(${run}_BUILD ${CMAKE_BINARY_DIR}/${run})
-  set(${run}_PREFIX ${CMAKE_BINARY_DIR}/${run}-prefix)
-  # Wine's trace of the event log (the program's log entries) on standard
-  # error, and nothing else of Wine's.
-  set(${run}_ENVIRONMENT WINEDEBUG=-all,+eventlog)
-  set(${run}_CLOCK faketime)
-  # The prefix made once and a Wine server with Wine's services kept up
-  # between the tests, stopped after the last (see wine_prefix.sh).
-  set(${run}_START ${PROJECT_SOURCE_DIR}/tests/windows/wine_prefix.sh start ${${run}_ARCH}
-                   ${${run}_BUILD}/fixtures/wine_session.exe)
-  set(${run}_STOP ${PROJECT_SOURCE_DIR}/tests/windows/wine_prefix.sh stop)
-endforeach()
+set(windows-x64_LOADER ${CGIDEMO_WINE64})
+set(windows-x86_LOADER ${CGIDEMO_WINE32})
 
 # Whether this kernel runs 32-bit programs: a 64-bit Linux built without
 # IA-32 emulation, or started with ia32_emulation=off, refuses Wine's 32-bit
 # loader with "Exec format error" (bash's exit code 126). Asked at each
-# configure.
-if(wine32 IN_LIST CGIDEMO_RUNS)
-  execute_process(COMMAND bash -c "exec \"$0\" --version" ${wine32_LOADER}
+# configure. CGIDEMO_WINDOWS_X86_GUEST: AUTO (the guest where the kernel
+# cannot), ON (the guest even where it could) or OFF (no guest).
+set(CGIDEMO_WINDOWS_X86_GUEST AUTO CACHE STRING "Run the windows-x86 tests in a qemu guest: AUTO, ON or OFF")
+if(windows-x86 IN_LIST CGIDEMO_RUNS)
+  execute_process(COMMAND bash -c "exec \"$0\" --version" ${windows-x86_LOADER}
                   RESULT_VARIABLE code OUTPUT_VARIABLE said ERROR_VARIABLE said TIMEOUT 120)
   set(cannot OFF)
   if(code EQUAL 126 AND said MATCHES "Exec format error")
     set(cannot ON)
   endif()
-  # CGIDEMO_WINE32_GUEST: AUTO (the guest where the kernel cannot), ON (the
-  # guest even where it could) or OFF (no guest).
-  set(CGIDEMO_WINE32_GUEST AUTO CACHE STRING "Run the wine32 tests in a qemu guest: AUTO, ON or OFF")
-  set(guest_wanted OFF)
-  if((cannot AND CGIDEMO_WINE32_GUEST STREQUAL "AUTO") OR CGIDEMO_WINE32_GUEST STREQUAL "ON")
-    find_program(CGIDEMO_QEMU qemu-system-x86_64)
-    find_program(CGIDEMO_DEBOOTSTRAP debootstrap PATHS /usr/sbin /sbin)
-    set(guest_wanted ON)
-    if(NOT (CGIDEMO_QEMU AND CGIDEMO_DEBOOTSTRAP))
-      set(guest_wanted OFF)
-      set(missing "The wine32 run's guest machine needs qemu-system-x86 and debootstrap "
-                  "(scripts/install-deps.sh installs them)")
-      if(CGIDEMO_TESTS_REQUIRED)
-        message(FATAL_ERROR ${missing})
-      endif()
-      message(STATUS "${missing}: no guest")
-    endif()
-  endif()
-  if(guest_wanted)
-    # Where the kernel cannot, a launcher may run the loader elsewhere: a
-    # guest machine whose kernel can (tests/guest, docs/guest.md), with the
-    # build tree at the same path. Its image is made once and cached outside
-    # the build (wine32.prepare); its start and stop boot the guest and shut
-    # it down, in place of the prefix's set-up here; its prefix is the one
-    # made in the image; and a test's chosen moment is the guest's clock.
-    set(guest ${PROJECT_SOURCE_DIR}/tests/guest)
-    set(CGIDEMO_GUEST_STATE ${CMAKE_BINARY_DIR}/guest)
-    add_subdirectory(guest)
-    set(wine32_LAUNCHER ${CMAKE_BINARY_DIR}/tests/guest/guest_run)
-    set(wine32_PREFIX /var/lib/cgidemo/wine32-prefix)
-    set(wine32_TMPDIR ${CGIDEMO_GUEST_STATE}/tmp)
-    set(wine32_PREPARE ${guest}/image.sh)
-    set(wine32_START ${guest}/guest.sh start ${CGIDEMO_GUEST_STATE} ${CMAKE_BINARY_DIR}
-                     ${wine32_BUILD}/fixtures/wine_session.exe)
-    set(wine32_STOP ${guest}/guest.sh stop ${CGIDEMO_GUEST_STATE} ${CMAKE_BINARY_DIR})
-    # A test's chosen moment is the guest's clock (the launcher honours
-    # CGIDEMO_GUEST_CLOCK).
-    set(wine32_CLOCK guest)
-    message(STATUS "The wine32 run goes through a qemu guest (${guest})")
+  if((cannot AND CGIDEMO_WINDOWS_X86_GUEST STREQUAL "AUTO") OR CGIDEMO_WINDOWS_X86_GUEST STREQUAL "ON")
+    set(windows-x86_GUEST amd64)
   elseif(cannot)
-    string(CONCAT wine32_SKIP "this kernel does not run 32-bit programs: starting Wine's loader ${wine32_LOADER} "
-                  "gave \"Exec format error\" (Linux built without IA-32 emulation or started with "
-                  "ia32_emulation=off), and there is no guest machine to run it in (docs/guest.md)")
-    message(STATUS "The wine32 run's tests will be skipped: ${wine32_SKIP}")
+    string(CONCAT windows-x86_SKIP "this kernel does not run 32-bit programs: starting Wine's loader "
+                  "${windows-x86_LOADER} gave \"Exec format error\" (Linux built without IA-32 emulation or "
+                  "started with ia32_emulation=off), and CGIDEMO_WINDOWS_X86_GUEST is OFF (docs/guest.md)")
   endif()
+endif()
+
+# Linux on arm64: built natively on an arm64 machine (no guest), else cross
+# built with Debian's cross compilers (cmake/linux-arm64.cmake) and run in
+# the arm64 guest.
+if(linux-arm64 IN_LIST CGIDEMO_RUNS)
+  if(CMAKE_HOST_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
+    set(linux-arm64_GUEST)
+  endif()
+  if(NOT EXISTS ${PROJECT_SOURCE_DIR}/cmake/linux-arm64.cmake)
+    message(STATUS "The linux-arm64 run is left out: no toolchain file cmake/linux-arm64.cmake")
+    list(REMOVE_ITEM CGIDEMO_RUNS linux-arm64)
+  endif()
+endif()
+
+# The cross builds' columns from their toolchain files.
+foreach(run ${CGIDEMO_RUNS})
+  if(${run}_CROSS)
+    read_toolchain(${run})
+    find_program(CGIDEMO_${run}_C_COMPILER ${${run}_C_COMPILER})
+    if(NOT CGIDEMO_${run}_C_COMPILER)
+      set(missing "The ${run} run needs the compiler ${${run}_C_COMPILER} (scripts/install-deps.sh installs it)")
+      if(CGIDEMO_TESTS_REQUIRED)
+        message(FATAL_ERROR "${missing}")
+      endif()
+      message(STATUS "${missing}: left out")
+      list(REMOVE_ITEM CGIDEMO_RUNS ${run})
+    endif()
+    string(REPLACE @ARTEFACT_ARCH@ "${${run}_ARTEFACT_ARCH}" ${run}_START "${${run}_START}")
+  endif()
+endforeach()
+
+# run_through_guest(<run>): the run goes through its GUEST, a qemu guest
+# machine (tests/guest, docs/guest.md) whose kernel can run it, with the
+# build tree at the same path. Its image is made once and cached outside the
+# build (<run>.prepare); its start and stop boot the guest and shut it down
+# (for a Windows run also starting Wine's server and services there, in
+# place of the prefix's set-up here); its prefix is the one made in the
+# image; and a test's chosen moment is the guest's clock (the launcher
+# honours CGIDEMO_GUEST_CLOCK).
+set(CGIDEMO_GUESTS)
+function(run_through_guest run)
+  set(guest ${${run}_GUEST})
+  set(here ${PROJECT_SOURCE_DIR}/tests/guest)
+  set(state ${CMAKE_BINARY_DIR}/guest/${guest})
+  find_program(CGIDEMO_DEBOOTSTRAP debootstrap PATHS /usr/sbin /sbin)
+  execute_process(COMMAND ${here}/machine.sh ${guest} qemu OUTPUT_VARIABLE qemu OUTPUT_STRIP_TRAILING_WHITESPACE)
+  find_program(CGIDEMO_QEMU_${guest} ${qemu})
+  if(NOT (CGIDEMO_QEMU_${guest} AND CGIDEMO_DEBOOTSTRAP))
+    set(missing "The ${run} run's guest machine needs ${qemu} and debootstrap (scripts/install-deps.sh installs them)")
+    if(CGIDEMO_TESTS_REQUIRED)
+      message(FATAL_ERROR ${missing})
+    endif()
+    set(${run}_SKIP "${missing}" PARENT_SCOPE)
+    message(STATUS "${missing}: its tests will be skipped")
+    return()
+  endif()
+  set(CGIDEMO_GUESTS ${CGIDEMO_GUESTS} ${guest} PARENT_SCOPE)
+  set(${run}_LAUNCHER ${CMAKE_BINARY_DIR}/tests/guest/guest_run_${guest} PARENT_SCOPE)
+  set(${run}_TMPDIR ${state}/tmp PARENT_SCOPE)
+  set(${run}_PREPARE ${here}/image.sh ${guest} PARENT_SCOPE)
+  set(start ${here}/guest.sh start ${guest} ${state} ${CMAKE_BINARY_DIR})
+  if(${run}_PLATFORM STREQUAL windows)
+    set(${run}_PREFIX /var/lib/cgidemo/wine-prefix PARENT_SCOPE)
+    list(APPEND start ${${run}_BUILD}/fixtures/wine_session.exe)
+  endif()
+  set(${run}_START ${start} PARENT_SCOPE)
+  set(${run}_STOP ${here}/guest.sh stop ${guest} ${state} ${CMAKE_BINARY_DIR} PARENT_SCOPE)
+  set(${run}_CLOCK guest PARENT_SCOPE)
+  message(STATUS "The ${run} run goes through a qemu guest (${guest}, tests/guest)")
+endfunction()
+foreach(run ${CGIDEMO_RUNS})
+  if(${run}_GUEST)
+    run_through_guest(${run})
+  endif()
+  if(${run}_SKIP)
+    message(STATUS "The ${run} run's tests will be skipped: ${${run}_SKIP}")
+  endif()
+endforeach()
+if(CGIDEMO_GUESTS)
+  list(REMOVE_DUPLICATES CGIDEMO_GUESTS)
+  add_subdirectory(guest)
 endif()
 
 # run_environment(<run> <variable>): the environment a test of the run gets,
 # as a list: the row's columns as CGIDEMO_RUN, CGIDEMO_PLATFORM,
-# CGIDEMO_BUILD, CGIDEMO_LAUNCHER, CGIDEMO_LOADER, CGIDEMO_CLOCK and
-# CGIDEMO_SKIP, the entries the run adds to the program's environment
-# themselves (WINEPREFIX from PREFIX first, then ENVIRONMENT), and their
-# names, in order, in CGIDEMO_ADDED.
+# CGIDEMO_BUILD, CGIDEMO_LAUNCHER, CGIDEMO_LOADER, CGIDEMO_PRELOAD,
+# CGIDEMO_CLOCK and CGIDEMO_SKIP, the row's TEST_ENVIRONMENT, the entries the
+# run adds to the program's environment themselves (WINEPREFIX from PREFIX
+# first, then ENVIRONMENT), and their names, in order, in CGIDEMO_ADDED.
 function(run_environment run variable)
   set(added)
   if(${run}_PREFIX)
@@ -174,8 +302,10 @@ function(run_environment run variable)
     CGIDEMO_BUILD=${${run}_BUILD}
     CGIDEMO_LAUNCHER=${${run}_LAUNCHER}
     CGIDEMO_LOADER=${${run}_LOADER}
+    CGIDEMO_PRELOAD=${${run}_PRELOAD}
     CGIDEMO_CLOCK=${${run}_CLOCK}
     CGIDEMO_SKIP=${${run}_SKIP}
+    ${${run}_TEST_ENVIRONMENT}
     "CGIDEMO_ADDED=${names}"
     ${added}
     PARENT_SCOPE)
@@ -191,23 +321,26 @@ function(run_labels run variable)
   set(${variable} ${labels} PARENT_SCOPE)
 endfunction()
 
-# run_tests(<run> TESTS <names...> | TEST_LIST <variable>
+# run_tests(<run> TESTS <names...> | TEST_LIST <variable> [FIXTURE <role>]
 #           [ENVIRONMENT <entries...>] [LABELS <labels...>] [PROPERTIES <name> <value>...])
 # Makes tests part of the run: its environment (plus the given entries),
 # the labels <run> and, for a Windows build, windows (plus the given ones),
-# the fixture <run> when the run has a set-up, and the given properties
-# (single values). TEST_LIST names the variable in which
-# gtest_discover_tests lists the tests it finds; their properties are set
-# when ctest reads the tests, by a file included after gtest_discover_tests'
-# own.
+# the fixture <run> when the run has a set-up (or, with FIXTURE SETUP or
+# CLEANUP, that role in it), exit code 77 as skipped (a test of a run this
+# machine cannot run ends so, saying why), and the given properties (single
+# values). TEST_LIST names the variable in which gtest_discover_tests lists
+# the tests it finds; their properties are set when ctest reads the tests,
+# by a file included after gtest_discover_tests' own.
 function(run_tests run)
-  cmake_parse_arguments(R "" "TEST_LIST" "TESTS;ENVIRONMENT;LABELS;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(R "" "TEST_LIST;FIXTURE" "TESTS;ENVIRONMENT;LABELS;PROPERTIES" ${ARGN})
   run_environment(${run} environment)
   list(APPEND environment ${R_ENVIRONMENT})
   run_labels(${run} labels)
   list(APPEND labels ${R_LABELS})
-  set(single ${R_PROPERTIES})
-  if(${run}_START)
+  set(single SKIP_RETURN_CODE 77 ${R_PROPERTIES})
+  if(R_FIXTURE)
+    list(APPEND single FIXTURES_${R_FIXTURE} ${run})
+  elseif(${run}_START)
     list(APPEND single FIXTURES_REQUIRED ${run})
   endif()
   if(R_TESTS)
@@ -239,15 +372,48 @@ function(run_start_stop run)
   endif()
   add_test(NAME ${run}.start COMMAND ${${run}_START})
   add_test(NAME ${run}.stop COMMAND ${${run}_STOP})
-  run_environment(${run} environment)
-  run_labels(${run} labels)
+  set(prepared)
   if(${run}_PREPARE)
     add_test(NAME ${run}.prepare COMMAND ${${run}_PREPARE})
+    run_labels(${run} labels)
     set_tests_properties(${run}.prepare PROPERTIES FIXTURES_SETUP ${run}.prepare LABELS "${labels}" TIMEOUT 3600)
-    set_tests_properties(${run}.start PROPERTIES FIXTURES_REQUIRED ${run}.prepare)
+    set(prepared FIXTURES_REQUIRED ${run}.prepare)
   endif()
-  set_tests_properties(${run}.start PROPERTIES FIXTURES_SETUP ${run} ENVIRONMENT "${environment}"
-    LABELS "${labels}" TIMEOUT 600 SKIP_RETURN_CODE 77)
-  set_tests_properties(${run}.stop PROPERTIES FIXTURES_CLEANUP ${run} ENVIRONMENT "${environment}"
-    LABELS "${labels}" SKIP_RETURN_CODE 77)
+  run_tests(${run} TESTS ${run}.start FIXTURE SETUP PROPERTIES TIMEOUT 600 ${prepared})
+  run_tests(${run} TESTS ${run}.stop FIXTURE CLEANUP)
+endfunction()
+
+# run_cross_build(<run>): a CROSS run's build, from its toolchain file
+# cmake/<run>.cmake, with its fixtures, in the run's build folder, then its
+# package (PACKAGE), and the library it preloads (PRELOAD, the log recorder)
+# built by the same C compiler. The target is named after the run; the
+# tables against the build wait for it (tests/e2e).
+include(ExternalProject)
+function(run_cross_build run)
+  if(NOT ${run}_CROSS)
+    return()
+  endif()
+  ExternalProject_Add(${run}
+    SOURCE_DIR ${PROJECT_SOURCE_DIR}
+    PREFIX ${CMAKE_BINARY_DIR}/external/${run}
+    BINARY_DIR ${${run}_BUILD}
+    CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/${run}.cmake
+               -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCGIDEMO_BUILD_FIXTURES=ON
+    BUILD_ALWAYS ON
+    INSTALL_COMMAND "")
+  ExternalProject_Add_Step(${run} package
+    COMMAND ${CMAKE_CPACK_COMMAND} -G ${${run}_PACKAGE}
+    WORKING_DIRECTORY ${${run}_BUILD}
+    DEPENDEES build
+    ALWAYS ON)
+  if(${run}_PRELOAD)
+    set(source ${PROJECT_SOURCE_DIR}/tests/support/log_recorder.c)
+    get_filename_component(folder ${${run}_PRELOAD} DIRECTORY)
+    ExternalProject_Add_Step(${run} preload
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+      COMMAND ${CGIDEMO_${run}_C_COMPILER} -std=gnu11 -O2 -Wall -Wextra -Werror -shared -fPIC
+              -o ${${run}_PRELOAD} ${source} -ldl
+      DEPENDEES configure
+      DEPENDS ${source})
+  endif()
 endfunction()

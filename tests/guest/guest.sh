@@ -1,26 +1,27 @@
 #!/usr/bin/env bash
-# guest.sh start|stop <state folder> <build folder> [<wine_session.exe>]
-# The guest the 32-bit Windows build's tests run in where this machine's
-# kernel cannot run 32-bit programs: qemu-system-x86_64 under software
-# emulation, booted once for a whole test run, from the image image.sh made
-# (its root through a snapshot, so the cached image never changes), with the
-# build folder shared at its own path (9p). Commands run in it through
-# guest_run (see guest_run.c), which the build puts beside guest_agent in
+# guest.sh start|stop <guest> <state folder> <build folder> [<wine_session.exe>]
+# A guest machine a run goes through (tests/runs.cmake, GUEST; machine.sh
+# gives its qemu and console): qemu under software emulation, booted once
+# for a whole test run, from the image image.sh made (its root through a
+# snapshot, so the cached image never changes), with the build folder shared
+# at its own path (9p). Commands run in it through guest_run_<guest> (see
+# guest_run.c), which the build puts beside guest_agent_<guest> in
 # <build folder>/tests/guest.
 # start: boots it (at most CGIDEMO_GUEST_BOOT_TIMEOUT seconds, 300 unless
-# set), waits until its agent answers, sets its clock to this machine's, and
-# starts a persistent Wine server and Wine's services in the image's Wine
-# prefix, kept up by <wine_session.exe> when given. The state folder gets the
+# set), waits until its agent answers, sets its clock to this machine's, and,
+# given <wine_session.exe>, starts a persistent Wine server and Wine's
+# services in the image's Wine prefix, kept up by that program. The state folder gets the
 # agent's port (port), qemu's process (qemu.pid), the guest's console
 # (console.log) and a temporary folder the guest sees too (tmp).
 # stop: shuts the guest down, killing qemu when it does not end in time.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-action=$1 state=$2 build=${3:-}
-prefix=/var/lib/cgidemo/wine32-prefix
+action=$1 guest=$2 state=$3 build=${4:-}
+eval "$("$here/machine.sh" "$guest")"
+prefix=/var/lib/cgidemo/wine-prefix
 wine_env=(env -i HOME=/root PATH=/usr/bin:/bin WINEPREFIX=$prefix WINEDEBUG=-all)
 guest_port=7000
-run() { "$build/tests/guest/guest_run" --state "$state" "$@"; }
+run() { "$build/tests/guest/guest_run_$guest" --state "$state" "$@"; }
 
 stop() {
   local pid
@@ -28,7 +29,7 @@ stop() {
   if kill -0 "$pid" 2>/dev/null; then
     # The agent gets no answer back: the guest powers off under it.
     run --timeout 20 /bin/sh -c \
-      "WINEPREFIX=$prefix /usr/lib/wine/wineserver --kill; sync; echo o >/proc/sysrq-trigger" \
+      "[ ! -x /usr/lib/wine/wineserver ] || WINEPREFIX=$prefix /usr/lib/wine/wineserver --kill; sync; echo o >/proc/sysrq-trigger" \
       </dev/null >/dev/null 2>&1 || true
     for _ in $(seq 60); do kill -0 "$pid" 2>/dev/null || break; sleep 0.5; done
     if kill -0 "$pid" 2>/dev/null; then
@@ -42,10 +43,11 @@ stop() {
 case $action in
   start)
     [ -d "$build" ] || { echo "no build folder $build"; exit 1; }
-    [ -x "$build/tests/guest/guest_agent" ] || { echo "no $build/tests/guest/guest_agent: build the target guest_agent"; exit 1; }
-    session=${4:-}
-    image=$("$here/image.sh" --print)
-    [ -f "$image/complete" ] || { echo "no guest image in $image: run $here/image.sh"; exit 1; }
+    agent=$build/tests/guest/guest_agent_$guest
+    [ -x "$agent" ] || { echo "no $agent: build the target guest_agent_$guest"; exit 1; }
+    session=${5:-}
+    image=$("$here/image.sh" "$guest" --print)
+    [ -f "$image/complete" ] || { echo "no guest image in $image: run $here/image.sh $guest"; exit 1; }
     mkdir -p "$state"
     state=$(cd "$state" && pwd)
     build=$(cd "$build" && pwd)
@@ -63,12 +65,11 @@ case $action in
     esac
     rm -f "$state/console.log"
     started=$SECONDS
-    # -cpu max without SMAP: with it, qemu 7.2's guest kernel kills every
-    # 32-bit Wine process (an oops on Wine's iret).
-    qemu-system-x86_64 -nodefaults -no-user-config -display none -daemonize -pidfile "$state/qemu.pid" \
-      -accel tcg,thread=multi,tb-size=1024 -cpu max,-smap -smp 2 -m 4G \
+    # shellcheck disable=SC2086
+    "$qemu" -nodefaults -no-user-config -display none -daemonize -pidfile "$state/qemu.pid" \
+      -accel tcg,thread=multi,tb-size=1024 $machine -smp 2 -m 4G \
       -kernel "$image/vmlinuz" -initrd "$image/initrd.img" \
-      -append "root=/dev/vda rw console=ttyS0 quiet panic=-1 net.ifnames=0 init=/usr/local/sbin/cgidemo-init $append cgidemo.agent=$build/tests/guest/guest_agent cgidemo.port=$guest_port" \
+      -append "root=/dev/vda rw console=$console quiet panic=-1 net.ifnames=0 init=/usr/local/sbin/cgidemo-init $append cgidemo.agent=$agent cgidemo.port=$guest_port" \
       -drive "file=$image/root.img,format=raw,if=virtio,snapshot=on,cache=unsafe" \
       "${shares[@]}" \
       -netdev "user,id=net,restrict=on,hostfwd=tcp:127.0.0.1:$port-10.0.2.15:$guest_port" \
@@ -103,6 +104,7 @@ case $action in
     cp /usr/lib/locale/locale-archive "$state/locale-archive"
     run /bin/sh -c 'mkdir -p /usr/lib/locale && cp "$1" /usr/lib/locale/locale-archive' sh "$state/locale-archive" \
       </dev/null
+    [ -n "$session" ] || exit 0
     started=$SECONDS
     # The server and the services run as long as the guest; their output goes
     # nowhere, or the agent would wait for it.
@@ -120,7 +122,7 @@ case $action in
     stop
     ;;
   *)
-    echo "usage: guest.sh start|stop <state folder> <build folder> [<wine_session.exe>]"
+    echo "usage: guest.sh start|stop <guest> <state folder> <build folder> [<wine_session.exe>]"
     exit 2
     ;;
 esac

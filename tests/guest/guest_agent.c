@@ -5,14 +5,16 @@
  * then the bytes. The client sends the command's words ('A'), environment
  * entries in order ('E'), working folder ('C'), optionally a clock to run it
  * at ('K', seconds since 1970 in decimal), which of its standard descriptors
- * are closed ('N', the digits 0, 1 or 2), then 'G'; then its standard input
+ * are closed ('N', the digits 0, 1 or 2), files to open for writing at a
+ * descriptor number ('F', "<number>:<path>", any number), then 'G'; then its standard input
  * ('I', any number) and its end ('i'). The agent answers with standard output
  * ('O') and standard error ('R') as they come, and last the exit status
  * ('X', four bytes: the code, or 128 + the signal). A client that goes away
- * ends its command. Built static on the host (guest.sh), so the guest needs
- * no compiler. */
+ * ends its command. Built static by the guest architecture's C compiler
+ * (CMakeLists.txt), so the guest needs no compiler. */
 #define _GNU_SOURCE
 #include <errno.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -97,8 +99,8 @@ static void pump_input(int conn, int input, pid_t child) {
 }
 
 static void serve(int conn) {
-  char **argv = NULL, **envp = NULL, *cwd = NULL, *clock_text = NULL, *closed = "";
-  size_t argc = 0, envc = 0;
+  char **argv = NULL, **envp = NULL, **files = NULL, *cwd = NULL, *clock_text = NULL, *closed = "";
+  size_t argc = 0, envc = 0, filec = 0;
   int one = 1;
   setsockopt(conn, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
   for (;;) {
@@ -111,6 +113,7 @@ static void serve(int conn) {
     else if (type == 'C') cwd = data;
     else if (type == 'K') clock_text = data;
     else if (type == 'N') closed = data;
+    else if (type == 'F') push(&files, &filec, data);
   }
   if (argc == 0) _exit(1);
   if (envp == NULL) push(&envp, &envc, NULL), envc = 0;
@@ -140,6 +143,17 @@ static void serve(int conn) {
     for (int fd = 3; fd < 1024; ++fd) close(fd);
     for (const char *c = closed; *c; ++c)
       if (*c >= '0' && *c <= '2') close(*c - '0');
+    for (size_t i = 0; i < filec; ++i) {
+      char *path = strchr(files[i], ':');
+      if (path == NULL) continue;
+      /* A file the guest does not see (not on a share) stays closed. */
+      int fd = open(path + 1, O_WRONLY | O_APPEND);
+      int wanted = atoi(files[i]);
+      if (fd >= 0 && fd != wanted) {
+        dup2(fd, wanted);
+        close(fd);
+      }
+    }
     if (cwd != NULL && chdir(cwd) != 0) {
       dprintf(2, "guest_agent: no folder %s in the guest: %s\n", cwd, strerror(errno));
       _exit(127);

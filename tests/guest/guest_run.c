@@ -6,7 +6,8 @@
  * apart, and its exit status (128 + the signal for a command a signal ended).
  * An entry CGIDEMO_GUEST_CLOCK=<seconds since 1970> is taken out of the
  * environment and sets the guest's clock for this command only. A standard
- * descriptor closed here is closed for the command too. The guest's
+ * descriptor closed here is closed for the command too, and one beyond them
+ * open for writing on a file is opened on that path there. The guest's
  * agent (guest_agent.c) listens on the port guest.sh wrote into the state
  * folder; the frames are described there. */
 #define _GNU_SOURCE
@@ -131,6 +132,21 @@ int main(int argc, char **argv) {
   add_frame('C', cwd, strlen(cwd));
   if (clock) add_frame('K', clock, strlen(clock));
   if (closed_count) add_frame('N', closed, closed_count);
+  /* A descriptor beyond the standard ones that is open on a file, in a
+   * folder the guest sees at the same path (the build tree), is opened there
+   * at the same number: the test runner's log record (descriptor 101). */
+  for (int fd = 3; fd < 1024; ++fd) {
+    char link[64], target[4096];
+    snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    ssize_t length = readlink(link, target, sizeof target - 1);
+    if (length <= 0 || target[0] != '/' || (fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY) continue;
+    target[length] = 0;
+    char frame[4200];
+    int size = snprintf(frame, sizeof frame, "%d:%s", fd, target);
+    if (size > 0 && (size_t)size < sizeof frame && strncmp(target, "/dev/", 5) != 0 &&
+        strncmp(target, "/proc/", 6) != 0)
+      add_frame('F', frame, (size_t)size);
+  }
   add_frame('G', "", 0);
 
   conn = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);

@@ -1,38 +1,56 @@
 #!/usr/bin/env bash
-# image.sh [--print]: makes, once, the root image of the guest that runs the
-# 32-bit Windows build's tests where this machine's kernel cannot run 32-bit
-# programs (see guest.sh), and prints its folder:
-#   /var/cache/cgidemo/guest/<release>-<hash of this script>/
+# image.sh <guest> [--print|--start]: makes, once, the root image of a guest machine
+# that runs go through (tests/runs.cmake, GUEST; see guest.sh and
+# machine.sh, which gives the guest's qemu, kernel and packages), and prints
+# its folder:
+#   /var/cache/cgidemo/guest/<release>-<guest>-<hash of this script and machine.sh>/
 #     vmlinuz, initrd.img  Debian's kernel, with an initramfs of only the
 #                          virtio, 9p and ext4 modules
 #     root.img             ext4 root: debootstrap --variant=minbase of this
-#                          machine's Debian release and archive, wine32 of the
-#                          i386 architecture, and a 32-bit Wine prefix made
-#                          once at /var/lib/cgidemo/wine32-prefix
+#                          machine's Debian release and archive, for the
+#                          guest's architecture, with the row's packages (and,
+#                          where the row says wine, a Wine prefix made once at
+#                          /var/lib/cgidemo/wine-prefix)
 #     build.log, times     the build's output and how long its steps took
 # Nothing of a build folder goes in: the tests are built on the host and the
 # build folder is shared into the guest. A folder that is there and complete
-# is reused; changing this script makes a new one (the old ones can be
-# removed). CGIDEMO_GUEST_CACHE overrides /var/cache/cgidemo/guest.
-# --print prints the folder without making it.
+# is reused; changing this script or machine.sh makes a new one (the old
+# ones can be removed). CGIDEMO_GUEST_CACHE overrides
+# /var/cache/cgidemo/guest. --print prints the folder without making it.
+#
+# Where the guest is of another architecture (machine.sh's foreign), this
+# machine cannot run its programs: debootstrap's first stage unpacks the
+# root here, its second stage runs in the guest at a first boot, and the
+# initramfs is made here from the kernel package and the guest's static
+# busybox. Otherwise the root is finished here in a chroot, and the initramfs
+# is Debian's own (initramfs-tools).
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+guest=${1:?usage: image.sh <guest> [--print]}
+eval "$("$here/machine.sh" "$guest")"
 . /etc/os-release
 release=$VERSION_CODENAME
-hash=$(sha256sum "$here/image.sh" | cut -c1-12)
+hash=$(cat "$here/image.sh" "$here/machine.sh" | sha256sum | cut -c1-12)
 cache=${CGIDEMO_GUEST_CACHE:-/var/cache/cgidemo/guest}
-out=$cache/$release-$hash
-if [ "${1:-}" = --print ] || [ -f "$out/complete" ]; then
+out=$cache/$release-$guest-$hash
+if [ "${2:-}" = --print ] || [ -f "$out/complete" ]; then
   echo "$out"
   exit 0
 fi
-for tool in debootstrap qemu-system-x86_64 mkfs.ext4; do
+# --start: makes it in the background (the build starts it so, and the test
+# that waits for it, <run>.prepare, runs this script again, which waits for
+# that one); its output is in the image's build.log.
+if [ "${2:-}" = --start ]; then
+  setsid "$0" "$guest" </dev/null >/dev/null 2>&1 &
+  exit 0
+fi
+for tool in debootstrap "$qemu" mkfs.ext4; do
   command -v "$tool" >/dev/null ||
-    { echo "image.sh needs $tool (scripts/install-deps.sh installs qemu-system-x86 and debootstrap)" >&2; exit 1; }
+    { echo "image.sh needs $tool (scripts/install-deps.sh installs it)" >&2; exit 1; }
 done
 mkdir -p "$cache"
-# One build at a time; a second caller waits for it and reuses its image.
-exec 9>"$cache/.lock"
+# One build of a guest at a time; a second caller waits for it and reuses its image.
+exec 9>"$cache/.lock-$guest"
 flock 9
 if [ -f "$out/complete" ]; then echo "$out"; exit 0; fi
 rm -rf "$out"
@@ -71,31 +89,120 @@ sources=$(
   done | sort -u)
 mirror=$(awk -v r="$release" '$2 == r { print $1; exit }' <<<"$sources")
 [ -n "$mirror" ] || { echo "no Debian archive for $release in /etc/apt/sources.list*"; exit 1; }
-echo "archive: $mirror; sources:"
+echo "guest: $guest; archive: $mirror; sources:"
 echo "$sources"
 
-debootstrap --variant=minbase --arch=amd64 --include=iproute2 "$release" "$root" "$mirror"
-step debootstrap
-awk '{ print "deb " $1 " " $2 " main" }' <<<"$sources" >"$root/etc/apt/sources.list"
-mount -t proc proc "$root/proc"
-mount -t sysfs sys "$root/sys"
-in_root() { chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive "$@"; }
-in_root dpkg --add-architecture i386
-in_root apt-get update -q
-# The initramfs holds only what mounts the root and the shares.
-in_root apt-get install -y -q --no-install-recommends initramfs-tools
-echo 'MODULES=list' >"$root/etc/initramfs-tools/conf.d/cgidemo"
-printf '%s\n' virtio_pci virtio_blk virtio_net ext4 9p 9pnet_virtio >>"$root/etc/initramfs-tools/modules"
-in_root apt-get install -y -q --no-install-recommends linux-image-amd64 wine32:i386
-step packages
-cp -L "$root/vmlinuz" "$out/vmlinuz"
-cp -L "$root/initrd.img" "$out/initrd.img"
-# Kept small: no kernel (it boots from outside), no modules beyond the
-# initramfs's, no documentation, no package lists.
-in_root apt-get clean
-rm -rf "$root"/boot/* "$root"/lib/modules "$root"/var/lib/apt/lists/* "$root"/usr/share/doc \
-  "$root"/usr/share/man "$root"/usr/share/info
-umount "$root/sys" "$root/proc"
+# The first process (see the end of this script) and the guest's share of
+# the boot: qemu for this guest, from its image, with a kernel command line.
+boot() {
+  local log=$1 append=$2
+  timeout 3600 "$qemu" -nodefaults -no-user-config -nographic -no-reboot \
+    -accel tcg,thread=multi,tb-size=512 $machine -smp 2 -m 3G \
+    -kernel "$out/vmlinuz" -initrd "$out/initrd.img" \
+    -append "root=/dev/vda rw console=$console panic=-1 init=/usr/local/sbin/cgidemo-init $append" \
+    -drive file="$out/root.img",format=raw,if=virtio,cache=unsafe \
+    -serial file:"$log" -monitor none
+}
+
+if [ "$foreign" = no ]; then
+  debootstrap --variant=minbase --arch="$guest" --include=iproute2 "$release" "$root" "$mirror"
+  step debootstrap
+  awk '{ print "deb " $1 " " $2 " main" }' <<<"$sources" >"$root/etc/apt/sources.list"
+  mount -t proc proc "$root/proc"
+  mount -t sysfs sys "$root/sys"
+  in_root() { chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive "$@"; }
+  for arch in $(tr ' ' '\n' <<<"$packages" | sed -n 's/.*:\(.*\)/\1/p' | sort -u); do
+    in_root dpkg --add-architecture "$arch"
+  done
+  in_root apt-get update -q
+  # The initramfs holds only what mounts the root and the shares.
+  in_root apt-get install -y -q --no-install-recommends initramfs-tools
+  echo 'MODULES=list' >"$root/etc/initramfs-tools/conf.d/cgidemo"
+  printf '%s\n' virtio_pci virtio_blk virtio_net ext4 9p 9pnet_virtio >>"$root/etc/initramfs-tools/modules"
+  # shellcheck disable=SC2086
+  in_root apt-get install -y -q --no-install-recommends "$kernel" $packages
+  step packages
+  cp -L "$root/vmlinuz" "$out/vmlinuz"
+  cp -L "$root/initrd.img" "$out/initrd.img"
+  # Kept small: no kernel (it boots from outside), no modules beyond the
+  # initramfs's, no documentation, no package lists.
+  in_root apt-get clean
+  rm -rf "$root"/boot/* "$root"/lib/modules "$root"/var/lib/apt/lists/*
+  umount "$root/sys" "$root/proc"
+else
+  # The kernel package's file in the release's archive, found through the
+  # metapackage's dependency in the index.
+  index=$work/Packages
+  mkdir -p "$work"
+  curl -fsSL "$mirror/dists/$release/main/binary-$guest/Packages.xz" | xz -d >"$index"
+  field() { awk -v p="$1" -v f="$2" '$1 == "Package:" { in_p = ($2 == p) } in_p && $1 == f ":" { sub(/^[^:]*: */, ""); print; exit }' "$index"; }
+  image_package=$(field "$kernel" Depends | sed 's/[ ,(].*//')
+  curl -fsSL -o "$work/kernel.deb" "$mirror/$(field "$image_package" Filename)"
+  # shellcheck disable=SC2086
+  debootstrap --foreign --variant=minbase --arch="$guest" --include=iproute2,busybox-static${packages:+,${packages// /,}} \
+    "$release" "$root" "$mirror"
+  awk '{ print "deb " $1 " " $2 " main" }' <<<"$sources" >"$root/etc/apt/sources.list"
+  step "debootstrap, first stage"
+  # The initramfs: the guest's static busybox, the modules that mount the
+  # root and the shares (with those they need, in order), and an /init that
+  # loads them and starts the root's own first process, or, at the first
+  # boot, runs debootstrap's second stage and powers off.
+  kernel_tree=$work/kernel
+  dpkg-deb -x "$work/kernel.deb" "$kernel_tree"
+  version=$(ls "$kernel_tree/lib/modules")
+  depmod -b "$kernel_tree" "$version"
+  cp "$kernel_tree"/boot/vmlinuz-* "$out/vmlinuz"
+  initramfs=$work/initramfs
+  mkdir -p "$initramfs"/{bin,dev,proc,sys,newroot,modules}
+  dpkg-deb --fsys-tarfile "$root"/var/cache/apt/archives/busybox-static_*.deb | tar -xf - -C "$work" ./bin/busybox
+  cp "$work/bin/busybox" "$initramfs/bin/busybox"
+  : >"$initramfs/modules/order"
+  for module in virtio_mmio virtio_pci virtio_blk virtio_net ext4 9p 9pnet_virtio; do
+    modprobe -d "$kernel_tree" -S "$version" --show-depends "$module" | while read -r how path _; do
+      [ "$how" = insmod ] || continue
+      name=$(basename "$path")
+      grep -qx "$name" "$initramfs/modules/order" && continue
+      cp "$path" "$initramfs/modules/$name"
+      echo "$name" >>"$initramfs/modules/order"
+    done
+  done
+  cat >"$initramfs/init" <<'INIT'
+#!/bin/busybox sh
+/bin/busybox --install -s /bin
+export PATH=/bin
+mount -t proc proc /proc
+mount -t sysfs sys /sys
+mount -t devtmpfs dev /dev
+for module in $(cat /modules/order); do
+  case $module in *.xz) xz -d -c "/modules/$module" >/tmp.ko; insmod /tmp.ko; rm /tmp.ko ;;
+                  *) insmod "/modules/$module" ;; esac
+done
+for _ in $(seq 100); do [ -b /dev/vda ] && break; sleep 0.1; done
+mount -t ext4 -o rw /dev/vda /newroot || { echo "initramfs: no root"; poweroff -f; }
+init=/sbin/init
+for word in $(cat /proc/cmdline); do
+  case $word in init=*) init=${word#init=} ;; cgidemo.second_stage=1) second=1 ;; esac
+done
+if [ -n "$second" ]; then
+  if chroot /newroot /debootstrap/debootstrap --second-stage; then
+    echo "initramfs: second stage done"
+  else
+    echo "initramfs: second stage failed"
+    tail -40 /newroot/debootstrap/debootstrap.log
+  fi
+  umount /newroot/proc /newroot/sys 2>/dev/null
+  sync
+  umount /newroot
+  poweroff -f
+fi
+umount /proc /sys /dev
+exec switch_root /newroot "$init"
+INIT
+  chmod 755 "$initramfs/init"
+  (cd "$initramfs" && find . | LC_ALL=C sort | cpio -o -H newc --quiet | gzip -1) >"$out/initrd.img"
+  step "kernel and initramfs"
+fi
+rm -rf "$root"/usr/share/doc "$root"/usr/share/man "$root"/usr/share/info
 
 # The guest's first process: mounts, the network of qemu's user networking,
 # the build folder shared at its host path, then either makes the Wine
@@ -141,7 +248,7 @@ poweroff() {
   sleep 60
 }
 if [ -n "$make_prefix" ]; then
-  export WINEPREFIX=/var/lib/cgidemo/wine32-prefix WINEARCH=win32 WINEDEBUG=-all
+  export WINEPREFIX=/var/lib/cgidemo/wine-prefix WINEARCH=win32 WINEDEBUG=-all
   rm -rf "$WINEPREFIX"
   if /usr/lib/wine/wine wineboot --init </dev/null && /usr/lib/wine/wineserver --wait &&
      [ -f "$WINEPREFIX/system.reg" ]; then
@@ -158,21 +265,25 @@ chmod 755 "$root/usr/local/sbin/cgidemo-init"
 echo cgidemo-guest >"$root/etc/hostname"
 step "root folder"
 
-size=$(( $(du -sm "$root" | cut -f1) + 1536 ))
+# Room for the second stage's packages where it runs in the guest.
+size=$(( $(du -sm "$root" | cut -f1) * 2 + 512 ))
 mkfs.ext4 -q -F -L cgidemo-root -d "$root" "$out/root.img" "${size}M"
 rm -rf "$work"
 step "ext4 image"
 
-# The prefix, made in the guest itself (the only place its 32-bit loader runs).
-timeout 3600 qemu-system-x86_64 -nodefaults -no-user-config -nographic -no-reboot \
-  -accel tcg,thread=multi,tb-size=512 -cpu max,-smap -smp 2 -m 3G \
-  -kernel "$out/vmlinuz" -initrd "$out/initrd.img" \
-  -append "root=/dev/vda rw console=ttyS0 panic=-1 init=/usr/local/sbin/cgidemo-init cgidemo.make_prefix=1" \
-  -drive file="$out/root.img",format=raw,if=virtio,cache=unsafe \
-  -serial file:"$out/prefix.log" -monitor none
-grep -q 'cgidemo-init: prefix made' "$out/prefix.log" ||
-  { echo "the Wine prefix was not made (see $out/prefix.log)"; exit 1; }
-step "Wine prefix"
+if [ "$foreign" = yes ]; then
+  boot "$out/second-stage.log" "cgidemo.second_stage=1"
+  grep -q 'initramfs: second stage done' "$out/second-stage.log" ||
+    { echo "debootstrap's second stage failed in the guest (see $out/second-stage.log)"; exit 1; }
+  step "debootstrap, second stage (in the guest)"
+fi
+if [ "$wine" = yes ]; then
+  # The prefix, made in the guest itself (the only place its 32-bit loader runs).
+  boot "$out/prefix.log" "cgidemo.make_prefix=1"
+  grep -q 'cgidemo-init: prefix made' "$out/prefix.log" ||
+    { echo "the Wine prefix was not made (see $out/prefix.log)"; exit 1; }
+  step "Wine prefix"
+fi
 du -sh --apparent-size "$out/root.img" >>"$out/times"
 du -sh "$out/root.img" >>"$out/times"
 touch "$out/complete"

@@ -12,12 +12,11 @@
 #   package_test.sh <build folder> <version> <library folder under /usr> <work folder>
 . "$(dirname "$0")/../support/common.sh"
 . "$source_dir/tests/support/apache.sh"
+. "$source_dir/tests/support/netns.sh"
 build=$1 version=$2 private=$3 work=$4
 rm -rf "$work" && mkdir -p "$work"
 served=$(served_folder package)
-server_ns=cgidemo-server-$$ client_ns=cgidemo-client-$$
-remove_namespaces() { ip netns del "$server_ns" 2>/dev/null || true; ip netns del "$client_ns" 2>/dev/null || true; }
-trap 'apache_stop; remove_namespaces; rm -rf "$served"' EXIT
+trap 'apache_stop; netns_remove; rm -rf "$served"' EXIT
 
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" > "$work/cpack.log" ||
   { cat "$work/cpack.log" >&2; exit 1; }
@@ -58,7 +57,8 @@ dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/cgidemo/copyright | gre
   fail "the copyright file does not name the MIT (Expat) license"
 
 # lintian: no errors and no warnings (informational tags are shown only).
-lintian "$deb" > "$work/lintian.log" 2>&1 || true
+# Its status 1 is its own run-time error (2: tags at --fail-on's level).
+lintian "$deb" > "$work/lintian.log" 2>&1 || [ $? = 2 ] || fail "lintian did not run: $(tail -n 1 "$work/lintian.log")"
 grep -v '^running with root privileges' "$work/lintian.log" || true
 if grep -qE '^[EW]: ' "$work/lintian.log"; then fail "lintian reports errors or warnings"; fi
 echo "lintian: $(grep -cE '^E: ' "$work/lintian.log" || true) errors, $(grep -cE '^W: ' "$work/lintian.log" || true) warnings"
@@ -120,19 +120,8 @@ echo "Include $enabled/*.conf" > "$site"
 
 # The server's namespace (its lo for the local client) and the client's,
 # joined by a veth pair. Without them the test cannot show who is refused.
-for ns in "$server_ns" "$client_ns"; do
-  ip netns add "$ns" ||
-    die "cannot create network namespace $ns (needs root, or CAP_NET_ADMIN and CAP_SYS_ADMIN)"
-done
-ip link add "cgs$$" netns "$server_ns" type veth peer name "cgc$$" netns "$client_ns"
-ip -n "$server_ns" addr add 192.0.2.1/24 dev "cgs$$"
-ip -n "$client_ns" addr add 192.0.2.2/24 dev "cgc$$"
-for ns in "$server_ns" "$client_ns"; do ip -n "$ns" link set lo up; done
-ip -n "$server_ns" link set "cgs$$" up
-ip -n "$client_ns" link set "cgc$$" up
-export APACHE_NETNS=$server_ns
-on_server() { ip netns exec "$server_ns" "$@"; }
-from_network() { ip netns exec "$client_ns" "$@"; }
+netns_pair
+export APACHE_NETNS=$SERVER_NS
 network_url() { echo "http://192.0.2.1:$APACHE_PORT/$1"; }
 
 status() { on_server curl -s --path-as-is -o /dev/null -w '%{http_code}' "$(apache_url "$1")"; }

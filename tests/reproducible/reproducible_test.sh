@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Two builds of this source give the same packages, byte for byte: the
-# Debian package and, with "windows", the 32-bit and 64-bit zips. The source
+# Debian package and, with "windows", the zips of the builds windows-x64
+# and windows-x86. The source
 # (the files git tracks or would, as they are in the working tree) is copied into two
 # folders of different names and depths, and each copy is built in release
 # mode and packaged, the second after the first and under another umask,
@@ -8,38 +9,40 @@
 # package differs, diffoscope shows how.
 #   reproducible_test.sh <work folder> [windows]
 . "$(dirname "$0")/../support/common.sh"
+. "$source_dir/tests/support/source_tree.sh"
 work=$1 windows=${2:-}
-command -v git >/dev/null || die "needs git, to list the source's files"
 rm -rf "$work" && mkdir -p "$work"
 unset SOURCE_DATE_EPOCH
 
 # copy <folder>: the source into <folder>/source.
-copy() {
-  mkdir -p "$1/source"
-  (cd "$source_dir" && git ls-files -z --cached --others --exclude-standard |
-    tar --null -T - --ignore-failed-read -cf - 2>/dev/null) | tar -xf - -C "$1/source"
-}
+copy() { copy_source "$1/source"; }
 
-# build <folder> <umask>: the copy in <folder>/source, built in
-# <folder>/source/build*, its packages in <folder>/packages.
+# The builds and their toolchain files (cmake/<build>.cmake; none for the
+# Linux build here).
+builds=(linux)
+[ "$windows" = windows ] && builds+=(windows-x64 windows-x86)
+
+# build <folder> <umask>: the copy in <folder>/source, each build in
+# <folder>/source/build-<build>, its packages in <folder>/packages/<build>.
 build() {
-  local folder=$1 mask=$2 src=$1/source
-  mkdir -p "$folder/packages"
+  local folder=$1 mask=$2 src=$1/source name toolchain
   (
     umask "$mask"
     cd "$src"
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCGIDEMO_BUILD_FIXTURES=OFF
-    cmake --build build -j2
-    (cd build && cpack -G DEB -B "$folder/packages")
-    if [ "$windows" = windows ]; then
-      for arch in x86_64 i686; do
-        cmake -S . -B "build-$arch" -DCMAKE_TOOLCHAIN_FILE="$src/cmake/mingw-w64-$arch.cmake" \
-          -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCGIDEMO_BUILD_FIXTURES=OFF
-        cmake --build "build-$arch" -j2
-        (cd "build-$arch" && cpack -G ZIP -B "$folder/packages")
-      done
-    fi
-  ) > "$folder/build.log" 2>&1 || { tail -n 40 "$folder/build.log" >&2; die "the build in $folder failed"; }
+    for name in "${builds[@]}"; do
+      toolchain=()
+      [ "$name" = linux ] || toolchain=(-DCMAKE_TOOLCHAIN_FILE="$src/cmake/$name.cmake")
+      generator=ZIP
+      [ "$name" = linux ] && generator=DEB
+      mkdir -p "$folder/packages/$name"
+      cmake -S . -B "build-$name" "${toolchain[@]}" \
+        -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCGIDEMO_BUILD_FIXTURES=OFF
+      cmake --build "build-$name" -j2
+      (cd "build-$name" && cpack -G "$generator" -B "$folder/packages/$name")
+    done
+  ) > "$folder/build.log" 2>&1 &
+  # Waited for, not tested with ||, which would turn off set -e inside.
+  wait $! || { tail -n 40 "$folder/build.log" >&2; die "the build in $folder failed"; }
 }
 
 first=$work/first
@@ -52,12 +55,11 @@ build "$first" 022
 echo "building in $second, later, with umask 077"
 build "$second" 077
 
-packages=("cgidemo_*.deb")
-[ "$windows" = windows ] && packages+=("cgidemo-*-win32.zip" "cgidemo-*-win64.zip")
-for pattern in "${packages[@]}"; do
-  a=$(compgen -G "$first/packages/$pattern" | head -n 1) || true
-  b=$(compgen -G "$second/packages/$pattern" | head -n 1) || true
-  [ -n "$a" ] && [ -n "$b" ] || { fail "no package $pattern from both builds"; continue; }
+# Each build's package (its name as its ecosystem has it), from both.
+for name in "${builds[@]}"; do
+  a=$(find "$first/packages/$name" -maxdepth 1 -type f -name 'cgidemo*' | head -n 1)
+  b=$(compgen -G "$second/packages/$name/$(basename "${a:-none}")" | head -n 1) || true
+  [ -n "$a" ] && [ -n "$b" ] || { fail "no package of the build $name from both builds"; continue; }
   if cmp -s "$a" "$b"; then
     echo "same: $(basename "$a") ($(sha256sum < "$a" | cut -d' ' -f1))"
   else

@@ -13,7 +13,7 @@ std::string Setting(const char *name) {
   return value != nullptr ? value : "";
 }
 
-// The run as the registration describes it (see Target.h).
+// The run as the registration hands it over (tests/runs.cmake, run_environment).
 Target ReadTarget() {
   Target target;
   target.run = Setting("CGIDEMO_RUN");
@@ -34,9 +34,9 @@ Target ReadTarget() {
     if (std::getenv(name.c_str()) == nullptr) throw std::runtime_error("CGIDEMO_ADDED names " + name + ", which is not set");
     target.environment.push_back(name + "=" + Setting(name.c_str()));
   }
-  // The recorder notes each log entry's priority (log_recorder.c); it works
-  // in the Linux program only.
-  if (!target.platform->windows) target.toolEnvironment.push_back("LD_PRELOAD=" CGIDEMO_LOG_RECORDER);
+  // A library preloaded into the program for the runner (the log recorder).
+  if (const std::string preload = Setting("CGIDEMO_PRELOAD"); !preload.empty())
+    target.toolEnvironment.push_back("LD_PRELOAD=" + preload);
   const std::string clock = Setting("CGIDEMO_CLOCK");
   if (clock == "guest")
     target.clock = Clock::Guest;

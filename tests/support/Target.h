@@ -1,21 +1,14 @@
-// How the program under test runs in this test's run: the Linux build
-// directly, or a Windows build under Wine (64-bit or 32-bit), maybe through
-// a launcher that runs the loader elsewhere. Everything that differs between
+// How the program under test runs in this test's run (tests/runs.cmake): a
+// Linux or a Windows build, under a loader or not, maybe through a launcher
+// that runs the loader elsewhere. Everything that differs between
 // the runs lives here: the loader in front of the program, the environment
 // the run adds, the file names and the loader's reason texts, and where the
 // log entries appear and how they read. ProgramRun only runs and collects.
 //
-// The run is plain data, handed over by the test's registration in the
-// environment (tests/runs.cmake, run_environment):
-//   CGIDEMO_RUN       its name: linux, wine64 or wine32
-//   CGIDEMO_PLATFORM  linux or windows: the kind of build
-//   CGIDEMO_BUILD     the build folder: cgi-bin/ and fixtures/
-//   CGIDEMO_LAUNCHER  a command in front of the loader, or empty
-//   CGIDEMO_LOADER    the loader in front of the program, or empty
-//   CGIDEMO_ADDED     the names of the entries the run adds to the program's
-//                     environment, in order; their values are this process's
-//   CGIDEMO_CLOCK     faketime or guest: how a run is put at a chosen moment
-//   CGIDEMO_SKIP      why this machine cannot run the run, or empty
+// The run is plain data: its row of the runs table, handed over by the
+// test's registration in the environment as CGIDEMO_<COLUMN> entries. The
+// columns are described once, in tests/runs.cmake (run_environment lists
+// the entries).
 // What depends on the kind of build is constant data too (Platform), but
 // for reading the log and finding the environment the program is given,
 // which are functions of the platform (LinuxTarget.cpp, WineTarget.cpp).
@@ -89,8 +82,8 @@ struct Target {
   std::vector<std::string> loaderCommand;
   // NAME=value entries the run adds to every request's environment.
   std::vector<std::string> environment;
-  // Entries for the runner's own tools (the log recorder), which take them
-  // out again before the program lists its environment.
+  // Entries for the runner's own tools (the log recorder, CGIDEMO_PRELOAD),
+  // which take them out again before the program lists its environment.
   std::vector<std::string> toolEnvironment;
   // How a run is put at a chosen moment.
   Clock clock = Clock::Faked;

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# machine.sh <guest> [<column>]: the guest machines' table. A guest is named
+# by its Debian architecture; a row gives what image.sh and guest.sh need to
+# make and boot it. With a column, prints that column; without, prints the
+# row as shell assignments (image.sh and guest.sh evaluate them).
+#   qemu      the qemu system emulator
+#   machine   qemu's machine and processor (software emulation, TCG)
+#   console   the kernel's console device
+#   kernel    Debian's kernel package
+#   packages  the image's packages beyond debootstrap's minbase, those of
+#             another architecture as <package>:<arch>
+#   foreign   yes where this machine cannot run the guest's programs
+#             (another architecture): debootstrap's second stage then runs
+#             in the guest, at its first boot
+#   cc        the C compiler that builds the guest's agent (static)
+#   wine      yes where the image holds a Wine prefix, made at its first
+#             boot (/var/lib/cgidemo/wine-prefix)
+set -euo pipefail
+guest=${1:?usage: machine.sh <guest> [<column>]}
+host=$(dpkg --print-architecture)
+case $guest in
+  amd64)
+    # -cpu max without SMAP: with it, qemu 7.2's guest kernel kills every
+    # 32-bit Wine process (an oops on Wine's iret).
+    qemu=qemu-system-x86_64
+    machine="-cpu max,-smap"
+    console=ttyS0
+    kernel=linux-image-amd64
+    packages="wine32:i386"
+    cc=x86_64-linux-gnu-gcc
+    wine=yes
+    ;;
+  arm64)
+    # -cpu max: the branch-target (BTI) and pointer-authentication features
+    # of the processors arm64 servers have, which the kernel and the loader
+    # enforce for programs marked for them.
+    qemu=qemu-system-aarch64
+    machine="-M virt -cpu max"
+    console=ttyAMA0
+    kernel=linux-image-arm64
+    packages=""
+    cc=aarch64-linux-gnu-gcc
+    wine=no
+    ;;
+  *) echo "machine.sh: no guest machine $guest (amd64 or arm64)" >&2; exit 2 ;;
+esac
+foreign=no
+[ "$guest" = "$host" ] || foreign=yes
+if [ $# -ge 2 ]; then
+  eval "echo \"\${$2}\""
+else
+  for column in qemu machine console kernel packages foreign cc wine; do
+    printf '%s=%q\n' "$column" "${!column}"
+  done
+fi
