@@ -6,8 +6,9 @@
 # own /proc, a /dev of the few device files a program needs (not the
 # machine's: a daemon in the root cannot take /dev/log), and the machine's
 # network, through which the root's apt reaches the archive. When the
-# command ends, or this script is killed (it becomes unshare), every process
-# started in it ends too, and its mounts go with the namespace.
+# command ends, or this script is killed with SIGKILL (it becomes unshare,
+# which holds off TERM and INT while it waits), every process started in it
+# ends too, and its mounts go with the namespace.
 set -euo pipefail
 root=$1
 shift

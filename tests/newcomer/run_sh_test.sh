@@ -25,10 +25,11 @@ chmod 755 "$ROOT/usr/sbin/policy-rc.d"
 
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 log=$work/run.log
-# In the background, as in_root.sh itself, so that killing it ends them all.
+# In the background, as in_root.sh itself, so that killing it (SIGKILL)
+# ends them all.
 "$newcomer_dir/in_root.sh" "$ROOT" PORT="$port" /bin/bash -c 'cd /root/cgidemo && exec ./run.sh' > "$log" 2>&1 &
 session=$!
-trap 'kill "$session" 2>/dev/null || true; wait "$session" 2>/dev/null || true' EXIT
+trap 'kill -KILL "$session" 2>/dev/null || true; wait "$session" 2>/dev/null || true' EXIT
 
 # Installing and building take minutes; the banner comes once lighttpd answers.
 url=http://127.0.0.1:$port
@@ -59,7 +60,7 @@ for line in "Running DLL version " "<h2>You input was: [red apples] (URL-decoded
   grep -qF "$line" <<<"$page" || fail "POST: no line with '$line'"
 done
 [ "$(tail -n 1 <<<"$page")" = "</body></html>" ] || fail "POST: the page does not end with </body></html>"
-kill "$session" 2>/dev/null || true
+kill -KILL "$session" 2>/dev/null || true
 wait "$session" 2>/dev/null || true
 trap - EXIT
 if [ "$failures" = 0 ]; then rm -rf "$ROOT"; else tail -n 40 "$log" >&2; fi
