@@ -89,6 +89,9 @@ apache_arrives
 a2disconf -q cgidemo
 apache_arrives
 if [ -e "$snippet" ]; then fail "the trigger enabled the snippet an admin had disabled"; fi
+# So does an upgrade (the same package installed again).
+apt_get install --reinstall "$deb" > "$work/reinstall.log" 2>&1 || { cat "$work/reinstall.log" >&2; exit 1; }
+if [ -e "$snippet" ]; then fail "installing the package again enabled the snippet an admin had disabled"; fi
 a2enconf -q cgidemo
 # The test's own reload, after its a2disconf and a2enconf.
 apache2ctl graceful 2> "$work/apache2ctl.log" || { cat "$work/apache2ctl.log" >&2; exit 1; }

@@ -221,6 +221,10 @@ for module in cgid cgi; do
     grep -qF "$line" <<<"$page" || fail "mod_$module POST: no line with '$line'"
   done
   [ "$(tail -n 1 <<<"$page")" = "</body></html>" ] || fail "mod_$module POST: the page does not end with </body></html>"
+  # Apache passes a query string without "=" as the program's argument.
+  on_server curl -s --data-binary 'item=v' "$(apache_url 'cgi-bin/cgidemo?hello')" |
+    grep -qF 'The command string argument (Command$) is [hello]<p>' ||
+    fail "mod_$module: /cgi-bin/cgidemo?hello does not show hello as the argument"
 
   for path in cgidemo/ cgidemo/TEST.HTM; do
     on_server curl -s "$(apache_url "$path")" | grep -qF 'action="/cgi-bin/cgidemo?a=1&amp;b=2"' ||
@@ -250,6 +254,8 @@ for module in cgid cgi; do
   done
   code=$(network_status --data-binary 'item=red+apples' "$(network_url cgi-bin/cgidemo)")
   [ "$code" = 403 ] || fail "mod_$module: a POST from the network answers $code, not 403"
+  grep -qF "AH01630: client denied by server configuration: $root/usr/lib/cgi-bin/cgidemo" "$APACHE_ERROR_LOG" ||
+    fail "mod_$module: no AH01630 entry in Apache's log for the refused client"
   apache_stop
   cp "$APACHE_ERROR_LOG" "$work/apache-$module-error.log"
 done
@@ -257,9 +263,22 @@ done
 # An admin opens the page to a network with a conf of their own that sorts
 # after the snippet: the sample in the snippet's own comment, enabled as
 # local-cgidemo.conf. Both the network and the machine itself get the page.
-sed -n 's/^#   //p' "$root$snippet" > "$enabled/local-cgidemo.conf"
-grep -q 'Require ip 192.0.2.0/24' "$enabled/local-cgidemo.conf" ||
+sample=$(sed -n 's/^#   //p' "$root$snippet")
+grep -q 'Require ip 192.0.2.0/24' <<<"$sample" ||
   fail "the snippet's comment has no sample that opens the page to 192.0.2.0/24"
+# The README gives the same file.
+readme_sample=$(awk '/local-cgidemo.conf`:$/ { on = 1; next } on && /a2enconf local-cgidemo/ { exit } on && NF' \
+  "$source_dir/README.md" | sed 's/^ *//')
+[ "$readme_sample" = "$(sed 's/^ *//' <<<"$sample")" ] ||
+  fail "the README's local-cgidemo.conf is not the sample in the snippet's comment"
+# Named so that it sorts before cgidemo.conf, it changes nothing.
+echo "$sample" > "$enabled/cgidemo-local.conf"
+apache_start "$served/apache-misnamed" cgid "$site"
+code=$(network_status "$(network_url cgi-bin/cgidemo)")
+[ "$code" = 403 ] || fail "cgidemo-local.conf: /cgi-bin/cgidemo answers $code to a client on the network, not 403"
+apache_stop
+rm "$enabled/cgidemo-local.conf"
+echo "$sample" > "$enabled/local-cgidemo.conf"
 apache_start "$served/apache-opened" cgid "$site"
 echo "--- Apache mod_cgid with local-cgidemo.conf, port $APACHE_PORT"
 for path in "${guarded_paths[@]}"; do
@@ -269,6 +288,27 @@ for path in "${guarded_paths[@]}"; do
 done
 from_network curl -s --data-binary 'item=red+apples' "$(network_url cgi-bin/cgidemo)" |
   grep -qF 'REMOTE_ADDR=192.0.2.2<br>' || fail "opened: a POST from the network gives no page"
+apache_stop
+
+# The snippet disabled (a2disconf cgidemo): /cgi-bin/cgidemo is left to
+# serve-cgi-bin.conf, which lets every client in, and the form is gone. A
+# conf of the admin's that maps /cgi-bin/ elsewhere but sorts after
+# serve-cgi-bin.conf never gets it, and Apache says so at start.
+rm "$enabled/cgidemo.conf" "$enabled/local-cgidemo.conf"
+mkdir "$served/elsewhere"
+printf 'ScriptAlias /cgi-bin/ %s/\n' "$served/elsewhere" > "$enabled/zz-cgidemo.conf"
+apache_start "$served/apache-disabled" cgid "$site"
+echo "--- Apache mod_cgid without the snippet, port $APACHE_PORT"
+[ "$(network_status "$(network_url cgi-bin/cgidemo)")" = 200 ] ||
+  fail "without the snippet: /cgi-bin/cgidemo does not answer a client on the network"
+# (404 on Debian's own site; 403 here, where the test's server grants no folder
+# of its own.)
+for path in cgidemo/ cgidemo/TEST.HTM; do
+  code=$(status "$path")
+  case "$code" in 403|404) ;; *) fail "without the snippet: /$path answers $code" ;; esac
+done
+grep -qE "AH00671: The ScriptAlias directive in $enabled/zz-cgidemo.conf at line 1 will probably never match because it overlaps an earlier ScriptAlias" \
+  "$APACHE_ERROR_LOG" || fail "no AH00671 warning for a ScriptAlias that sorts after serve-cgi-bin.conf"
 apache_stop
 
 finish "the package serves the page and the form to this machine only, and nothing else"
