@@ -113,6 +113,10 @@ load_start=$(cut -d' ' -f1 /proc/loadavg)
 ${CC:-cc} -O2 -static -Wall -Wextra -Werror "$here/feed.c" -o "$work/feed" 2>/dev/null ||
   ${CC:-cc} -O2 -Wall -Wextra -Werror "$here/feed.c" -o "$work/feed"
 feed="$work/feed"
+# In front of valgrind: the kernel keeps cgidemo's seccomp filter out, which
+# would stop valgrind itself; cgidemo still takes (and counts) every step.
+${CC:-cc} -O2 -Wall -Wextra -Werror "$root/tests/support/seccomp_kept_out.c" -o "$work/seccomp_kept_out"
+kept_out="$work/seccomp_kept_out"
 
 # ---------------------------------------------------------------- request
 # The typical request as a server such as lighttpd hands it over.
@@ -179,7 +183,7 @@ ref_lines=$(wc -l <"$work/refcgi.page")
 # instructions NAME ENVFILE BODYFILE PROGRAM: instructions of one run.
 instructions() {
   local name=$1 envfile=$2 bodyfile=$3 program=$4
-  with_env "$envfile" valgrind --tool=callgrind --dump-instr=no \
+  with_env "$envfile" "$kept_out" valgrind --tool=callgrind --dump-instr=no \
     --callgrind-out-file="$work/$name.callgrind" "$program" <"$bodyfile" 2>"$work/$name.valgrind" | cat >/dev/null
   sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$work/$name.valgrind"
 }

@@ -1,28 +1,73 @@
-# The compiler and linker flags every build of this project gets, set here
-# only (included from the top CMakeLists.txt, before any target, and by the
-# benchmark's reference), and the settings that make two builds of one commit
-# give the same files. Besides the hardening below: one section per function
-# and datum, which lets the link drop unused code.
-#
-# Linux: what Debian's dpkg-buildflags gives a package built with
-# DEB_BUILD_MAINT_OPTIONS=hardening=+all, so the program, the library, the
-# tests and ./run.sh's build are hardened as Debian builds its own:
-#   PIE                         GCC's and clang's default on Debian; named
-#                               here so no compiler leaves it out
-#   -fstack-protector-strong    canaries in functions with arrays or addresses taken
-#   -fstack-clash-protection    stack probes in large or variable frames
+# The compiler and linker flags of this project, set here only: for every
+# target of every build (the package, ./run.sh, the tests, and the
+# benchmark's C reference, which includes this file when built on its own),
+# and the link bundles the program and the library take (cet_marked,
+# trimmed_link, static_runtime, no_cxx_runtime). Each section says why its
+# flags are there and what they cost at start-up, which a CGI program pays
+# at every request (the measured figures: docs/performance.md). Included
+# from the top CMakeLists.txt before any target.
+
+# ---------------------------------------------------------------------------
+# Reproducible builds (Debian's conventions, https://reproducible-builds.org;
+# docs/hardening.md says how they are checked): no folder of the build
+# machine in the binaries (-ffile-prefix-map maps the source folder to "."
+# and the build folder to "build", for __FILE__, debug information and the
+# generated headers alike; later maps win where two match, and the build
+# folder may lie inside the source folder), -Wdate-time refuses __DATE__ and
+# __TIME__, and no time stamp in the PE header (--no-insert-timestamp). The
+# archives are made reproducible in Package.cmake and PackageWindows.cmake.
+# No cost at run time.
+add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}=. -ffile-prefix-map=${CMAKE_BINARY_DIR}=build -Wdate-time)
+
+# ---------------------------------------------------------------------------
+# Hardening, Linux: what Debian's dpkg-buildflags gives a package built with
+# DEB_BUILD_MAINT_OPTIONS=hardening=+all (dpkg 1.22's set for amd64 and
+# arm64; Debian 12's dpkg 1.21 has all but stack-clash and the
+# control-flow flags), so the program, the library, the tests and ./run.sh's
+# build are hardened as Debian builds its own. Flag, and its cost at start-up:
+#   PIE (-fPIE, -pie)           GCC's default on Debian, named so no compiler
+#                               leaves it out: the program at a random address.
+#                               Cost: its relative relocations, applied by the
+#                               loader at each start (packed, below)
+#   -fstack-protector-strong    a canary in functions with arrays or addresses
+#                               taken. Cost: a load and a compare in each such
+#                               call; the canary itself is set up by the loader
+#                               for every program
+#   -fstack-clash-protection    probes in frames larger than a page. Cost: none
+#                               here, no function has such a frame (so
+#                               hardening-check answers "unknown")
 #   -D_FORTIFY_SOURCE=2         glibc's checked string and memory functions
-#   -fcf-protection             CET: ENDBR64 landing pads, shadow-stack marking
-#   -Wformat -Werror=format-security
-#   -Wl,-z,relro -Wl,-z,now     the whole GOT read-only after start (BIND_NOW)
-# and -Wdate-time, which refuses __DATE__ and __TIME__ (they would make the
-# binaries differ from build to build).
+#                               where the compiler cannot prove a write fits.
+#                               Cost: a size compare per checked call; each
+#                               checked function is imported in place of the
+#                               plain one, no more imports
+#   -fcf-protection (x86-64)    ENDBR64 at every indirect branch target (a no-op
+#                               where the processor has no CET), and the CET
+#                               marks (cet_marked, below). Cost: one no-op
+#                               instruction per such call; the marks' entry
+#                               adds two instructions to the start
+#   -mbranch-protection=standard (arm64)
+#                               return addresses signed and checked (PAC, hint
+#                               instructions that are no-ops where the processor
+#                               lacks pointer authentication) and BTI landing
+#                               pads; no BTI mark (see cet_marked). Cost: two
+#                               instructions per non-leaf call, one per
+#                               indirect branch target
+#   -Wformat -Werror=format-security   compile time only
+#   -Wl,-z,relro                the relocated data read-only once relocated.
+#                               Cost: one mprotect by the loader
+#   -Wl,-z,now                  every import bound at start (BIND_NOW), so the
+#                               whole GOT can be read-only. Cost: about 600
+#                               instructions per imported symbol, where lazy
+#                               binding paid only for those called: the reason
+#                               for the link trimming below
 #
 # The sanitizer builds (CGIDEMO_SANITIZE, the clang fuzz build) leave out
 # _FORTIFY_SOURCE: its checked variants (__memcpy_chk and the like) are not
 # what AddressSanitizer intercepts, so it would check less. So does a build
 # without optimisation (Debug), for which glibc's headers warn that
-# _FORTIFY_SOURCE does nothing, a warning -Werror turns into an error.
+# _FORTIFY_SOURCE does nothing, a warning -Werror turns into an error. The
+# other flags stay in both.
 #
 # Windows (mingw-w64): ASLR (--dynamicbase, and --high-entropy-va for
 # 64-bit) and DEP (--nxcompat) are binutils' defaults and named here so they
@@ -30,37 +75,32 @@
 # checks from libssp, which the static link (static_runtime: -static) puts
 # into the program and the DLL rather than importing libssp-0.dll
 # (tests/windows/check_files.sh fails on any import that is not a system
-# DLL). -fcf-protection and stack-clash probes are left out: CET on Windows
-# is a different mark (CETCOMPAT) that this binutils cannot set, and mingw's
-# GCC probes every frame larger than a page already (___chkstk).
-#
-# Reproducible builds (Debian's conventions, https://reproducible-builds.org):
-# no folder of the build machine in the binaries (-ffile-prefix-map maps the
-# source folder to "." and the build folder to "build", for __FILE__, debug
-# information and the generated headers alike), no time stamp in the PE
-# header (--no-insert-timestamp). The archives are made reproducible in
-# Package.cmake and PackageWindows.cmake.
-
-# Later maps win where two match: the build folder may lie inside the source
-# folder.
-add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}=. -ffile-prefix-map=${CMAKE_BINARY_DIR}=build)
-
-add_compile_options(-fstack-protector-strong -Wformat -Werror=format-security -Wdate-time)
-# One section per function and datum, so the link drops what is not called,
-# and with it the imports only that code needed (trimmed_link).
-add_compile_options(-ffunction-sections -fdata-sections)
+# DLL); the driver adds libssp to the link only when it is told of the stack
+# protector there too. -fcf-protection and stack-clash probes are left out:
+# CET on Windows is a different mark (CETCOMPAT) that this binutils cannot
+# set, and mingw's GCC probes every frame larger than a page already
+# (___chkstk).
+add_compile_options(-fstack-protector-strong -Wformat -Werror=format-security)
 set(fortify $<AND:$<NOT:$<BOOL:${CGIDEMO_SANITIZE}>>,$<NOT:$<CONFIG:Debug>>>)
 add_compile_definitions($<${fortify}:_FORTIFY_SOURCE=2>)
 
+set(CGIDEMO_X86_64 OFF)
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
+  set(CGIDEMO_X86_64 ON)
+endif()
+
 if(WIN32)
-  # The driver adds libssp to the link only when it is told of the stack
-  # protector there too.
   add_link_options(-fstack-protector-strong -Wl,--dynamicbase -Wl,--nxcompat -Wl,--no-insert-timestamp)
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)
     add_link_options(-Wl,--high-entropy-va)
   endif()
 else()
-  add_compile_options(-fstack-clash-protection -fcf-protection)
+  add_compile_options(-fstack-clash-protection)
+  if(CGIDEMO_X86_64)
+    add_compile_options(-fcf-protection)
+  elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
+    add_compile_options(-mbranch-protection=standard)
+  endif()
   # PIE: position-independent code in everything that is not already
   # position-independent (the shared libraries and what goes into them get
   # -fPIC from CMake), and executables linked as PIE.
@@ -70,19 +110,130 @@ else()
   add_link_options($<$<STREQUAL:${type},EXECUTABLE>:-pie> -Wl,-z,relro -Wl,-z,now)
 endif()
 
-# cet_marked: for the program and the library the package ships. GCC and
-# libstdc++ are built for CET, but Debian 12's glibc start files (Scrt1.o,
-# crti.o, crtn.o) carry no CET property note, so the linker, which marks an
-# output only when every input is marked, marks none. These files are
-# shadow-stack safe (plain calls and returns), so the mark is forced
-# (-z shstk). For IBT it is not enough: crti.o's _init and crtn.o's _fini have
-# no ENDBR64 and are called indirectly, through DT_INIT and DT_FINI, by the
-# loader. The linker is pointed at two empty functions of our own instead
-# (compiled with -fcf-protection, so they start with ENDBR64); _init and
-# _fini are then never called, and the IBT mark (-z ibt) is true.
+# ---------------------------------------------------------------------------
+# cet_marked: the CET marks (IBT, shadow stack) of the x86-64 Linux program
+# and library, which tell a loader that enforces CET to turn it on for them.
+# The linker marks an output only when every object it loads is marked.
+# GCC's start files and runtime (crtbeginS.o, libstdc++, libgcc) and our
+# code (-fcf-protection) are; these inputs are not, and are explained:
+#   Scrt1.o   (the program) _start: plain calls, it never returns, so it is
+#             shadow-stack safe; but it has no ENDBR64 and the loader enters
+#             the program by an indirect jump. The program's entry is
+#             therefore cgidemo_ibt_entry (platform/cxx_runtime/ibt_entry.c),
+#             ENDBR64 and a direct jump to _start.
+#   crti.o, crtn.o   _init and _fini: plain prologue and epilogue, without
+#             ENDBR64, and called indirectly by the loader through DT_INIT and
+#             DT_FINI. Those point at two empty functions of our own instead
+#             (platform/cxx_runtime/cet_init_fini.c, compiled with ENDBR64), so
+#             _init and _fini are never called. Constructors and destructors
+#             run through .init_array and .fini_array, from crtbeginS.o.
+#   libc_nonshared.a:atexit.oS   atexit, linked into each binary that calls
+#             it (the library's console, at start): a tail jump to
+#             __cxa_atexit. Called directly, never through a pointer, so it
+#             needs no ENDBR64, and it leaves the return address alone.
+# With those, both marks are true, and they are forced (-z ibt, -z shstk).
+# Forcing hides any other unmarked input, so every link that forces a mark
+# goes through cmake/marked_link.sh, which fails it when an object the
+# linker loaded lacks a forced mark and is not one of the explained inputs
+# above (its test: tests/package/marks_guard). The package test checks the
+# landing pads at the program's entry and at DT_INIT and DT_FINI.
+#
+# arm64 gets no mark: Debian 12's start files (Scrt1.o, crti.o, crtn.o) and
+# the whole GCC runtime (crtbeginS.o, libgcc, libstdc++) carry no BTI note
+# and have indirect branch targets without BTI landing pads (the
+# .init_array entries of crtbeginS.o, libstdc++'s virtual functions), so a
+# BTI mark would be false. Our own code still has the pads and the signed
+# return addresses of -mbranch-protection.
+#
+# Not in the sanitizer builds: their runtimes are not marked.
 add_library(cet_marked INTERFACE)
-if(NOT WIN32 AND NOT CGIDEMO_SANITIZE AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
-  target_sources(cet_marked INTERFACE ${CMAKE_CURRENT_LIST_DIR}/../platform/cxx_runtime/cet_init_fini.c)
+if(NOT WIN32 AND NOT CGIDEMO_SANITIZE AND CGIDEMO_X86_64)
+  set(cxx_runtime ${CMAKE_CURRENT_LIST_DIR}/../platform/cxx_runtime)
+  set(executable $<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>)
+  target_sources(cet_marked INTERFACE ${cxx_runtime}/cet_init_fini.c $<${executable}:${cxx_runtime}/ibt_entry.c>)
   target_link_options(cet_marked INTERFACE -Wl,-z,ibt -Wl,-z,shstk
-    -Wl,-init=cgidemo_cet_init -Wl,-fini=cgidemo_cet_fini)
+    -Wl,-init=cgidemo_cet_init -Wl,-fini=cgidemo_cet_fini $<${executable}:-Wl,-e,cgidemo_ibt_entry>)
+  set(CGIDEMO_MARK_EXPLAINED "Scrt1.o,crti.o,crtn.o,libc_nonshared.a:atexit.oS")
+  foreach(lang C CXX)
+    set(CMAKE_${lang}_LINKER_LAUNCHER ${CMAKE_CURRENT_LIST_DIR}/marked_link.sh ${CMAKE_READELF} ${CMAKE_AR}
+      ${CGIDEMO_MARK_EXPLAINED})
+  endforeach()
+endif()
+
+# ---------------------------------------------------------------------------
+# The start-up link. A CGI program starts once per request, and with
+# BIND_NOW each imported symbol costs the loader about 600 instructions at
+# every start; so do a weak reference nothing defines and each library and
+# folder the loader searches. What each of these saved is measured in
+# docs/performance.md (the cuts table).
+#   -ffunction-sections -fdata-sections, --gc-sections (trimmed_link)
+#             one section per function and datum, so the link drops what is
+#             not called, and with it the imports only that code needed
+#   -z pack-relative-relocs (trimmed_link, x86-64)
+#             PIE's relative relocations in a packed table (RELR): fewer
+#             bytes to read and a tighter loop
+#   -z nodynamic-undefined-weak (trimmed_link, x86-64)
+#             weak references nothing defines (the start files' hooks for
+#             the profiler and for transactional memory, __gmon_start__ and
+#             _ITM_*) settled as absent at link time, not searched for in
+#             every library at each start
+#             (binutils 2.40's arm64 linker ignores both, with a warning)
+#   -static-libstdc++ -static-libgcc (static_runtime)
+#             the program carries the C++ runtime, so no start loads the
+#             shared libstdc++ (the package test checks that neither binary
+#             needs libstdc++ or libgcc_s); its terminate handler is replaced
+#             by one that does not link the demangler
+#             (platform/cxx_runtime/verbose_terminate_handler_libstdcxx.cpp)
+#   __tls_get_addr, hidden (static_runtime, x86-64 executables)
+#             the runtime's unused import of it, which brings the loader in
+#             as a dependency (platform/cxx_runtime/tls_get_addr_relaxed.c).
+#             arm64's runtime reaches thread-local storage through TLS
+#             descriptors, which an executable's link turns into direct
+#             accesses without an import; there both binaries depend on the
+#             loader anyway, for the stack protector's canary
+#             (__stack_chk_guard, which glibc keeps in the loader on arm64)
+#   no_cxx_runtime, the library linked by the C driver with -z defs
+#             (quenmark/CMakeLists.txt)
+#             the library carries no C++ runtime at all: the exception
+#             runtime alone would add about ten imports, thread-local
+#             storage and a dependency on the loader. Its code uses the
+#             language and header-only parts of the standard library
+#             (string_view, templates, <algorithm>), no std::string or
+#             containers, no exceptions; -z defs makes any use of the runtime
+#             fail the link. Windows keeps the runtime: its DLL is one static
+#             file either way.
+#   the library's exports (quenmark/CMakeLists.txt)
+#             a version script exports the entries only, --exclude-libs ALL
+#             keeps the static layers' symbols out of the dynamic table and
+#             --as-needed drops libraries nothing uses: fewer symbols for
+#             each lookup, no needless library to load
+#   RUNPATH, one folder (cgi-bin/CMakeLists.txt)
+#             the loader looks for libc.so.6 in every RUNPATH folder (and ten
+#             hardware subfolders of each) before its cache, at every start.
+#             The build tree's is padded to the installed one's length so
+#             that installing can rewrite it in place, which costs a little
+# The sanitizer builds keep the shared runtime, which the sanitizer runtimes
+# need, and no trimming.
+add_compile_options(-ffunction-sections -fdata-sections)
+add_library(trimmed_link INTERFACE)
+add_library(static_runtime INTERFACE)
+add_library(no_cxx_runtime INTERFACE)
+if(WIN32)
+  # The program and the DLL import system DLLs only: the compiler's C and
+  # C++ runtimes are linked in.
+  target_link_options(static_runtime INTERFACE -static -static-libgcc -static-libstdc++)
+else()
+  target_compile_options(no_cxx_runtime INTERFACE $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions -fno-rtti>)
+  if(NOT CGIDEMO_SANITIZE)
+    set(cxx_runtime ${CMAKE_CURRENT_LIST_DIR}/../platform/cxx_runtime)
+    target_link_options(trimmed_link INTERFACE -Wl,--gc-sections)
+    target_link_options(static_runtime INTERFACE -static-libstdc++ -static-libgcc)
+    target_link_libraries(static_runtime INTERFACE trimmed_link)
+    target_sources(static_runtime INTERFACE ${cxx_runtime}/verbose_terminate_handler_libstdcxx.cpp)
+    if(CGIDEMO_X86_64)
+      target_link_options(trimmed_link INTERFACE -Wl,-z,pack-relative-relocs -Wl,-z,nodynamic-undefined-weak)
+      target_sources(static_runtime INTERFACE
+        $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:${cxx_runtime}/tls_get_addr_relaxed.c>)
+    endif()
+  endif()
 endif()

@@ -47,10 +47,28 @@ Examples for lighttpd and for nginx with fcgiwrap are in
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# The Debian architecture: a cross build's toolchain file names it
+# (CGIDEMO_ARTEFACT_ARCH, cmake/linux-arm64.cmake); CPack would ask dpkg,
+# which names this machine's. A native build is this machine's.
+if(CGIDEMO_ARTEFACT_ARCH)
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${CGIDEMO_ARTEFACT_ARCH})
+else()
+  execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE
+                  OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+endif()
 set(CPACK_DEBIAN_PACKAGE_SECTION web)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "http://www.quenmark.example/")
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The dependencies, from what the binaries need: dpkg-shlibdeps, which needs
+# the C library installed as a package of the build's architecture; so a
+# cross build works them out itself (cmake/PackageCrossDepends.cmake).
+if(CMAKE_CROSSCOMPILING)
+  set(CPACK_CGIDEMO_READELF ${CMAKE_READELF})
+  set(CPACK_CGIDEMO_PRIVATE_DIR usr/${CGIDEMO_PRIVATE_DIR})
+  set(cross_depends ${PROJECT_SOURCE_DIR}/cmake/PackageCrossDepends.cmake)
+else()
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+endif()
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "apache2 | lighttpd | nginx")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/debian/postinst
   ${PROJECT_SOURCE_DIR}/packaging/debian/triggers
@@ -62,7 +80,7 @@ set(CPACK_CGIDEMO_DOC ${deb_doc})
 set(CPACK_CGIDEMO_CHANGELOG ${CMAKE_BINARY_DIR}/packaging/changelog)
 set(CPACK_CGIDEMO_APACHE_SNIPPET ${CMAKE_BINARY_DIR}/packaging/apache2.conf)
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/PackageStage.cmake
-  ${PROJECT_SOURCE_DIR}/cmake/PackageModes.cmake)
+  ${PROJECT_SOURCE_DIR}/cmake/PackageModes.cmake ${cross_depends})
 # Reproducible: the entries' times and modes, and the .deb made again by
 # dpkg-deb (see the files).
 set(CPACK_CGIDEMO_SOURCE_DIR ${PROJECT_SOURCE_DIR})

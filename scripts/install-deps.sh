@@ -11,13 +11,14 @@ set -euo pipefail
 # (cmake/PackageSortZip.cmake); diffoscope-minimal: shows how two builds'
 # packages differ (tests/reproducible).
 # faketime: runs at a chosen moment (the date past 2038).
+# debootstrap: the minimal Debian root the newcomer tests run ./run.sh in.
 # The mingw-w64 cross compilers and Wine: the Windows builds and their tests
 # (tests/windows); Wine's 32-bit loader comes below.
 . "$(dirname "$0")/apt-packages.sh"
 
 install_missing cmake g++ make libgtest-dev valgrind rsyslog clang-14 libclang-rt-14-dev \
   python3 hyperfine wrk time dpkg-dev file lintian apache2 curl iproute2 devscripts \
-  strip-nondeterminism diffoscope-minimal faketime \
+  strip-nondeterminism diffoscope-minimal faketime debootstrap \
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine64 wine
 
 # Wine's 32-bit loader, for the 32-bit Windows build's tests: wine32 of the
@@ -33,6 +34,8 @@ install_missing wine32:i386 libfaketime:i386
 # Always installed, so the choice is made in one place.
 install_missing qemu-system-x86 qemu-system-arm debootstrap e2fsprogs kmod cpio xz-utils \
   gcc-aarch64-linux-gnu libc6-dev-arm64-cross
+# The arm64 build's cross compilers (cmake/linux-arm64.cmake).
+install_missing g++-aarch64-linux-gnu
 
 # Locales the tests name: one with a decimal comma, for the tests of number
 # formatting; Japanese and American English, which Wine takes a double-byte

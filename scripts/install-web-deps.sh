@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs what the demo and the web tests need, when it is missing: lighttpd
-# always; with the browser (the default) also Node.js with npm, Debian's
-# chromium and the test driver playwright-core (npm ci in tests/web).
-# --no-browser leaves the browser parts out (the demo needs only lighttpd).
+# Installs what the demo and the web tests need, when it is missing: lighttpd,
+# and nginx with fcgiwrap for the test of the package's nginx example
+# (nginx-light, unless some nginx is there); with the browser (the default)
+# also Node.js with npm, Debian's chromium and the test driver
+# playwright-core (npm ci in tests/web). --no-browser leaves the browser
+# parts out.
 # Safe to run again: it does nothing once all are there.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -18,6 +20,8 @@ done
 
 missing=()
 installed lighttpd || missing+=(lighttpd)
+[ -x /usr/sbin/nginx ] || missing+=(nginx-light)
+installed fcgiwrap || missing+=(fcgiwrap)
 if [ "$browser" = 1 ]; then
   installed chromium || missing+=(chromium)
   # Node may come from elsewhere than Debian (its npm then comes with it).

@@ -6,6 +6,11 @@
 /* Layout: [uint32_t length][length bytes][NUL]; the string points at the bytes. */
 enum { HEADER_SIZE = sizeof(uint32_t) };
 
+/* The block of the longest string is sized in size_t without wrapping: true
+ * where size_t has 64 bits, as on every build of this layer (Windows builds
+ * use BSTRs); a 32-bit build fails here rather than wrap. */
+_Static_assert(SIZE_MAX - HEADER_SIZE - 1 >= UINT32_MAX, "size_t holds the block of any counted string");
+
 static char *BlockOf(CountedString text) { return text - HEADER_SIZE; }
 
 CountedString CountedStringAlloc(const char *bytes, uint32_t length) {

@@ -9,6 +9,8 @@
 #include <windows.h>
 #include <oleauto.h>
 
+#include <climits>
+#include <cstddef>
 #include <cstring>
 #include <new>
 #include <string>
@@ -32,9 +34,12 @@ ValueStatus ChangeElement(ValueArray *array, uint32_t position, Change change) {
   return status;
 }
 
-// 8-bit text in the system code page stored as a UTF-16 BSTR.
+// 8-bit text in the system code page stored as a UTF-16 BSTR. The
+// conversion counts in int: a longer text is refused as one memory cannot
+// hold.
 ValueStatus StoreText(VARIANT *value, const char *bytes, uint32_t length) {
   VariantClear(value);
+  if (length > INT_MAX) return VALUE_OUT_OF_MEMORY;
   try {
     const std::wstring wide = platform::WideFromSystemCodePage(std::string_view(bytes, length));
     BSTR copy = SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
@@ -124,20 +129,25 @@ HRESULT CopyElement(VARTYPE type, void *stored, VARIANT *element) {
   }
 }
 
-// Element position of the array in value as a VARIANT the caller clears: a
-// copy of a VARIANT element, or a typed element wrapped in a VARIANT of its
-// type. An array whose element size is not its type's has no text form.
-ValueStatus ElementAsVariant(const VARIANT *value, LONG position, VARIANT *element) {
+// Element number position (counting from 0, below the element count) of the
+// array in value as a VARIANT the caller clears: a copy of a VARIANT element,
+// or a typed element wrapped in a VARIANT of its type. The element is found
+// from the descriptor, not by SafeArrayPtrOfIndex, whose 32-bit index cannot
+// name the elements of an array whose bounds pass LONG_MAX. An array whose
+// element size is not its type's, or an element that cannot be copied for
+// any reason but memory (a VARIANT of no valid type, a record without its
+// record information), has no text form.
+ValueStatus ElementAsVariant(const VARIANT *value, ULONG position, VARIANT *element) {
   SAFEARRAY *array = V_ARRAY(value);
   const VARTYPE type = ElementType(array, value);
   if (StoredSize(type) == 0 || SafeArrayGetElemsize(array) != StoredSize(type)) return VALUE_NO_TEXT_FORM;
   if (FAILED(SafeArrayLock(array))) return VALUE_NO_TEXT_FORM;
-  void *stored = nullptr;
-  HRESULT result = SafeArrayPtrOfIndex(array, &position, &stored);
-  if (SUCCEEDED(result)) result = CopyElement(type, stored, element);
+  HRESULT result = E_UNEXPECTED;
+  if (array->pvData != nullptr)
+    result = CopyElement(type, static_cast<char *>(array->pvData) + std::size_t{position} * array->cbElements, element);
   SafeArrayUnlock(array);
   if (result == E_OUTOFMEMORY) return VALUE_OUT_OF_MEMORY;
-  return SUCCEEDED(result) ? VALUE_OK : VALUE_INDEX_OUT_OF_RANGE;
+  return SUCCEEDED(result) ? VALUE_OK : VALUE_NO_TEXT_FORM;
 }
 
 // A UTF-16 text as a new counted string in the system code page.
@@ -208,14 +218,15 @@ void ValueClear(Value *value) {
   if (value != nullptr) VariantClear(value);
 }
 
+// The bounds come from the descriptor, the upper one in 64 bits:
+// SafeArrayGetUBound gives it as a LONG, which wraps for an array whose
+// lower bound plus count passes LONG_MAX and would hide its elements.
 ValueStatus ValueArrayBounds(const Value *value, int64_t *lower, int64_t *upper) {
   SAFEARRAY *array = ArrayOf(value);
-  LONG lowerBound = 0, upperBound = 0;
-  if (array == nullptr || FAILED(SafeArrayGetLBound(array, 1, &lowerBound)) ||
-      FAILED(SafeArrayGetUBound(array, 1, &upperBound)))
-    return VALUE_NOT_AN_ARRAY;
-  *lower = lowerBound;
-  *upper = upperBound;
+  if (array == nullptr) return VALUE_NOT_AN_ARRAY;
+  const SAFEARRAYBOUND &bound = array->rgsabound[0];
+  *lower = bound.lLbound;
+  *upper = int64_t{bound.lLbound} + bound.cElements - 1;
   return VALUE_OK;
 }
 
@@ -226,7 +237,7 @@ ValueStatus ValueElementText(const Value *value, int64_t index, CountedString *t
   if (index < lower || index > upper) return VALUE_INDEX_OUT_OF_RANGE;
   VARIANT element;
   VariantInit(&element);
-  status = ElementAsVariant(value, static_cast<LONG>(index), &element);
+  status = ElementAsVariant(value, static_cast<ULONG>(index - lower), &element);
   *text = nullptr;
   if (status == VALUE_OK) status = TextOf(&element, text);
   VariantClear(&element);

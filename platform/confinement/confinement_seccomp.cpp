@@ -1,7 +1,7 @@
 // Linux: PR_SET_NO_NEW_PRIVS and a fixed seccomp filter (see confinement.h).
 // The filter is a constant BPF program rather than one built by libseccomp,
 // which builds it at run time for about as many instructions as a whole run
-// takes (docs/robustness.md has the figures).
+// takes (docs/robustness.md).
 #include "confinement/confinement.h"
 
 #include <linux/audit.h>
@@ -16,12 +16,13 @@
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <time.h>
+#include <ucontext.h>
 #include <unistd.h>
-#include <valgrind/valgrind.h>
 
 #include <cerrno>
 #include <cwchar>
 
+#include "event_log/event_log.h"
 #include "text/decimal_digits.h"
 
 namespace platform {
@@ -36,79 +37,99 @@ constexpr __u32 kArchitecture = AUDIT_ARCH_AARCH64;
 #error "no seccomp filter for this processor: build confinement_none.cpp instead"
 #endif
 
-// The low 32 bits of argument n of the call.
+// The low and high 32 bits of argument n of the call.
 #if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
 #define ARGUMENT_LOW(n) (offsetof(seccomp_data, args) + 8 * (n))
+#define ARGUMENT_HIGH(n) (offsetof(seccomp_data, args) + 8 * (n) + 4)
 #else
 #define ARGUMENT_LOW(n) (offsetof(seccomp_data, args) + 8 * (n) + 4)
+#define ARGUMENT_HIGH(n) (offsetof(seccomp_data, args) + 8 * (n))
 #endif
 
-// The call's number is in the accumulator: allowed as it stands.
-#define ALLOW(call) BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_##call, 0, 1), BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW)
-// Allowed when the low word of argument n equals value (or, for
-// ALLOW_WITHOUT_BITS, has none of bits); refused otherwise.
-#define ALLOW_IF_ARGUMENT(call, n, value)                                                                 \
-  BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_##call, 0, 4), BPF_STMT(BPF_LD | BPF_W | BPF_ABS, ARGUMENT_LOW(n)), \
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, (value), 0, 1), BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),      \
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_TRAP)
-#define ALLOW_WITHOUT_BITS(call, n, bits)                                                                 \
-  BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_##call, 0, 4), BPF_STMT(BPF_LD | BPF_W | BPF_ABS, ARGUMENT_LOW(n)), \
-      BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, (bits), 1, 0), BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),      \
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_TRAP)
+// The call's number is in the accumulator. Each block below either answers
+// for its call or falls through to the next with the number still loaded.
+#define RETURN(action) BPF_STMT(BPF_RET | BPF_K, (action))
+#define IF_CALL(call, length) BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_##call, 0, (length))
+#define LOAD_ARGUMENT_LOW(n) BPF_STMT(BPF_LD | BPF_W | BPF_ABS, ARGUMENT_LOW(n))
+#define LOAD_ARGUMENT_HIGH(n) BPF_STMT(BPF_LD | BPF_W | BPF_ABS, ARGUMENT_HIGH(n))
+// Jumps to the block's last statement (its refusal) unless the accumulator
+// is value; skip is the number of statements between.
+#define UNLESS_EQUAL(value, skip) BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, (value), 0, (skip))
+
+// Allowed as it stands.
+#define ALLOW(call) IF_CALL(call, 1), RETURN(SECCOMP_RET_ALLOW)
+// Refused with EPERM: the caller goes on.
+#define REFUSE_WITH_ERROR(call) IF_CALL(call, 1), RETURN(SECCOMP_RET_ERRNO | EPERM)
+// Answered with action when the low word of argument n equals value; trapped
+// otherwise. The kernel reads an int argument from that word alone.
+#define ON_ARGUMENT(call, n, value, action) \
+  IF_CALL(call, 4), LOAD_ARGUMENT_LOW(n), UNLESS_EQUAL(value, 1), RETURN(action), RETURN(SECCOMP_RET_TRAP)
+#define ALLOW_IF_ARGUMENT(call, n, value) ON_ARGUMENT(call, n, value, SECCOMP_RET_ALLOW)
+// Allowed when pointer argument n is null: both of its words are zero.
+#define ALLOW_IF_NULL(call, n)                                                                       \
+  IF_CALL(call, 6), LOAD_ARGUMENT_LOW(n), UNLESS_EQUAL(0, 3), LOAD_ARGUMENT_HIGH(n), UNLESS_EQUAL(0, 1), \
+      RETURN(SECCOMP_RET_ALLOW), RETURN(SECCOMP_RET_TRAP)
+// Allowed when the low word of argument n has none of bits.
+#define ALLOW_WITHOUT_BITS(call, n, bits)                                          \
+  IF_CALL(call, 4), LOAD_ARGUMENT_LOW(n), BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, (bits), 1, 0), \
+      RETURN(SECCOMP_RET_ALLOW), RETURN(SECCOMP_RET_TRAP)
 
 // Everything the rest of a run calls; anything else traps (SIGSYS, see
-// RefusedCall). Opening files, sockets other than the log's, starting
-// programs, signals to other processes and making memory executable are all
-// left out.
+// RefusedCall). Opening or naming files, making sockets, connecting,
+// sending to an address of the caller's choice, starting programs, signals
+// to other processes and making memory executable are all left out. Each
+// call the list names is also listed in docs/robustness.md, which a test
+// compares with the lines of this list.
 const sock_filter kFilter[] = {
-    // A call made through another ABI has other numbers: the process ends.
-    BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
-    BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kArchitecture, 1, 0),
-    BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
-    BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+  // A call made through another ABI has other numbers: the process ends.
+  BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+  BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kArchitecture, 1, 0),
+  RETURN(SECCOMP_RET_KILL_PROCESS),
+  BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
 #if defined(__x86_64__)
-    // x32 calls share the architecture and set this bit.
-    BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, 0x40000000, 0, 1),
-    BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_TRAP),
+  // x32 calls share the architecture and set this bit: they trap, as
+  // any call the list lacks.
+  BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, 0x40000000, 0, 1),
+  RETURN(SECCOMP_RET_TRAP),
 #endif
-    // The body, and the page and the log's copy on standard error.
-    ALLOW(read),
-    ALLOW(write),
-    ALLOW(writev),
-    // Standard error's stdio stream, at the log copy's first use.
-    ALLOW(fstat),
-    ALLOW(newfstatat),
-    ALLOW(lseek),
-    // Memory: the heap, large blocks mapped on their own and grown in place
-    // (a 64 MiB body), given back; never executable.
-    ALLOW(brk),
-    ALLOW_WITHOUT_BITS(mmap, 2, PROT_EXEC),
-    ALLOW(mremap),
-    ALLOW(munmap),
-    ALLOW(madvise),
-    // isatty(standard output): the console probe.
-    ALLOW_IF_ARGUMENT(ioctl, 1, TCGETS),
-    // The system log: a local datagram socket to /dev/log, made at the first
-    // entry and made again when the daemon went away.
-    ALLOW_IF_ARGUMENT(socket, 0, AF_UNIX),
-    ALLOW(connect),
-    ALLOW(sendto),
-    ALLOW(close),
-    // The log entry's process id (LOG_PID).
-    ALLOW(getpid),
-    // A one-time initialisation (the unwinder's, at the first failure)
-    // wakes its waiters when done.
-    ALLOW(futex),
-    // The clock, where the vDSO does not answer.
-    ALLOW(clock_gettime),
-    ALLOW(gettimeofday),
+  // The body, and the page and the log's copy on standard error.
+  ALLOW(read),
+  ALLOW(write),
+  ALLOW(writev),
+  ALLOW(lseek),
+  // Memory: the heap, large blocks mapped on their own and grown in
+  // place (a 64 MiB body), given back; never executable.
+  ALLOW(brk),
+  ALLOW_WITHOUT_BITS(mmap, 2, PROT_EXEC),
+  ALLOW(mremap),
+  ALLOW(munmap),
+  ALLOW(madvise),
+  // isatty(standard output): the console probe.
+  ALLOW_IF_ARGUMENT(ioctl, 1, TCGETS),
+  // The system log's socket, connected before (OpenEventLog): its
+  // entries are sent without an address. When the daemon went away
+  // glibc closes it and makes a new one; that socket and its connect
+  // fail with EPERM, so the entry reaches standard error only and the
+  // run goes on. A socket of any other family traps.
+  ALLOW_IF_NULL(sendto, 4),
+  ON_ARGUMENT(socket, 0, AF_UNIX, SECCOMP_RET_ERRNO | EPERM),
+  REFUSE_WITH_ERROR(connect),
+  ALLOW(close),
+  // The log entry's process id (LOG_PID).
+  ALLOW(getpid),
+  // A one-time initialisation (the unwinder's, at the first failure)
+  // wakes its waiters when done.
+  ALLOW(futex),
+  // The clock, where the vDSO does not answer.
+  ALLOW(clock_gettime),
+  ALLOW(gettimeofday),
 #ifdef __NR_time
-    ALLOW(time),
+  ALLOW(time),
 #endif
-    // The end of the run.
-    ALLOW(exit_group),
-    ALLOW(exit),
-    BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_TRAP),
+  // The end of the run.
+  ALLOW(exit_group),
+  ALLOW(exit),
+  RETURN(SECCOMP_RET_TRAP),
 };
 
 const char *lineName = "";
@@ -125,20 +146,44 @@ char *AppendDecimal(char *at, long value) {
   return at + DecimalDigits(magnitude, at);
 }
 
+// Whether the refused call is abort()'s first, glibc's
+// rt_sigprocmask(SIG_UNBLOCK, {SIGABRT}): the C++ runtime's terminate,
+// fortify's and the stack protector's reports and malloc's checks all end
+// in abort, whose signal the filter does not let the process send.
+bool IsAbort(const siginfo_t *info, const void *context) {
+  if (info->si_syscall != __NR_rt_sigprocmask) return false;
+  const mcontext_t &registers = static_cast<const ucontext_t *>(context)->uc_mcontext;
+#if defined(__x86_64__)
+  const unsigned long long how = registers.gregs[REG_RDI];
+  const unsigned long long set = registers.gregs[REG_RSI];
+#elif defined(__aarch64__)
+  const unsigned long long how = registers.regs[0];
+  const unsigned long long set = registers.regs[1];
+#endif
+  // The kernel's signal set: one bit per signal, SIGABRT's alone.
+  return how == SIG_UNBLOCK && set != 0 && *reinterpret_cast<const unsigned long *>(set) == 1UL << (SIGABRT - 1);
+}
+
 // A refused call: one line on standard error, then the process ends without
 // a core file and without flushing the page. Only calls the filter allows
-// are made here.
-void RefusedCall(int, siginfo_t *info, void *) {
+// are made here. An abort says so and ends as one (128 + SIGABRT); any
+// other call is named by its number.
+void RefusedCall(int, siginfo_t *info, void *context) {
   char line[256];
   char *at = line;
   at = AppendText(at, lineName);
-  at = AppendText(at, ": system call ");
-  at = AppendDecimal(at, info->si_syscall);
-  at = AppendText(at, " refused: the process is confined once started; the run ends\n");
+  const bool abort = IsAbort(info, context);
+  if (abort) {
+    at = AppendText(at, ": abort() called; the run ends\n");
+  } else {
+    at = AppendText(at, ": system call ");
+    at = AppendDecimal(at, info->si_syscall);
+    at = AppendText(at, " refused: the process is confined once started; the run ends\n");
+  }
   if (write(STDERR_FILENO, line, static_cast<size_t>(at - line)) < 0) {
     // Nowhere left to report to.
   }
-  _exit(128 + SIGSYS);
+  _exit(128 + (abort ? SIGABRT : SIGSYS));
 }
 
 // The reason for a refused step, with its error number (EINVAL from
@@ -159,6 +204,9 @@ bool ConfineProcess(const char *name, std::string &error) {
     std::mbstate_t state{};
     mbrtowc(nullptr, "", 1, &state);
   }
+  // The system log's socket is made and connected now; once confined no
+  // socket can be made.
+  OpenEventLog(name);
 
   lineName = name;
   struct sigaction action {};  // no signal blocked in the handler but SIGSYS itself
@@ -174,8 +222,6 @@ bool ConfineProcess(const char *name, std::string &error) {
     error = Refused("PR_SET_NO_NEW_PRIVS");
     return false;
   }
-  // valgrind runs the program's calls itself, with calls of its own.
-  if (RUNNING_ON_VALGRIND) return true;
   sock_fprog program{};
   program.len = static_cast<unsigned short>(sizeof kFilter / sizeof kFilter[0]);
   program.filter = const_cast<sock_filter *>(kFilter);

@@ -3,11 +3,19 @@
 // (SetDefaultDllDirectories, Microsoft's guidance against DLL planting), so a
 // DLL planted in the folder the web server starts the program in, or in a
 // folder on PATH, is never loaded.
+//
+// SetDefaultDllDirectories came with Windows 8; Windows 7 and Server 2008 R2
+// have it only with update KB2533623. It is looked up at run time, as a
+// static import of it would keep the loader from starting the program there
+// at all. Where it is missing (or refuses), the library is loaded by its full
+// path in the program's folder instead, with the current folder taken out of
+// the search first (LoadFromProgramFolder, see dynamic_library_windows.h).
 #include <windows.h>
 
 #include <string>
 
 #include "dynamic_library/dynamic_library.h"
+#include "dynamic_library/dynamic_library_windows.h"
 #include "system_code_page/system_code_page_windows.h"
 
 namespace platform {
@@ -58,20 +66,84 @@ std::string SystemReason(const char *file = nullptr) {
   return reason;
 }
 
-}  // namespace
-
-void *LoadDynamicLibrary(const char *name, std::string &error) {
-  static bool searchHardened = false;
-  if (!searchHardened)
-    searchHardened = SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32) != 0;
-  // A library that cannot be loaded is reported to the caller, never in a
-  // message box (there is no one to click it under a web server).
+// LoadLibraryW of file, never with a message box for a library that cannot
+// be loaded (there is no one to click it under a web server); on failure
+// error names the library and gives the loader's reason.
+void *Load(const std::wstring &file, const char *name, std::string &error) {
   DWORD oldMode = 0;
   SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &oldMode);
-  HMODULE library = LoadLibraryW(WideFromSystemCodePage(name).c_str());
+  HMODULE library = LoadLibraryW(file.c_str());
   if (library == nullptr) error = std::string(name) + ": " + SystemReason(name);
   SetThreadErrorMode(oldMode, nullptr);
   return reinterpret_cast<void *>(library);
+}
+
+// The folder of the program's file, ending in its separator; empty when
+// Windows cannot say (with the reason in the last error).
+std::wstring ProgramFolder() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return std::wstring();
+    if (length < path.size()) {
+      path.resize(length);
+      break;
+    }
+    // Cut short: a longer path (up to the 32767 characters of an
+    // extended-length one).
+    if (path.size() > 32767) return std::wstring();
+    path.resize(path.size() * 2);
+  }
+  const std::size_t separator = path.find_last_of(L"\\/");
+  if (separator == std::wstring::npos) {
+    SetLastError(ERROR_BAD_PATHNAME);
+    return std::wstring();
+  }
+  path.resize(separator + 1);
+  return path;
+}
+
+// Narrows the search of every later load to the program's folder and
+// System32, where this Windows has SetDefaultDllDirectories.
+bool NarrowSearch() {
+  using SetDefaultDllDirectoriesFunction = BOOL(WINAPI *)(DWORD);
+  const HMODULE kernel32 = GetModuleHandleW(L"kernel32.dll");
+  if (kernel32 == nullptr) return false;
+  // The cast through void (*)() keeps GCC from warning about a function
+  // pointer of another type.
+  const auto setDefaultDllDirectories = reinterpret_cast<SetDefaultDllDirectoriesFunction>(
+      reinterpret_cast<void (*)()>(GetProcAddress(kernel32, "SetDefaultDllDirectories")));
+  return setDefaultDllDirectories != nullptr &&
+         setDefaultDllDirectories(LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32) != 0;
+}
+
+}  // namespace
+
+void *LoadFromProgramFolder(const char *name, std::string &error) {
+  const std::wstring folder = ProgramFolder();
+  if (folder.empty()) {
+    error = std::string(name) + ": the program's folder is unknown: " + SystemReason();
+    return nullptr;
+  }
+  // With a folder of its own set, the search of this and every later load
+  // (the libraries the loaded one imports included) leaves out the current
+  // folder: the program's folder, that folder, the system's folders, PATH.
+  // The program's folder is that folder here. (An empty one would do the
+  // same on Windows, but Wine takes it for none.)
+  if (!SetDllDirectoryW(folder.c_str())) {
+    error = std::string(name) + ": the current folder could not be taken out of the search: " + SystemReason();
+    return nullptr;
+  }
+  return Load(folder + WideFromSystemCodePage(name), name, error);
+}
+
+void *LoadDynamicLibrary(const char *name, std::string &error) {
+  // Decided at the first load; a failed attempt to narrow is not repeated.
+  enum class Search { kUndecided, kNarrowed, kProgramFolder };
+  static Search search = Search::kUndecided;
+  if (search == Search::kUndecided) search = NarrowSearch() ? Search::kNarrowed : Search::kProgramFolder;
+  if (search == Search::kProgramFolder) return LoadFromProgramFolder(name, error);
+  return Load(WideFromSystemCodePage(name), name, error);
 }
 
 void *FindLibraryEntry(void *library, const char *name, std::string &error) {

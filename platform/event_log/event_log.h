@@ -14,8 +14,14 @@ namespace platform {
 
 enum class EventType { Information, Error };
 
+// Opens the log now: on Linux the socket to the system log is made and
+// connected here, so that later entries need no new socket (the confinement
+// refuses one once started; see platform/confinement). On Windows nothing
+// is done: the source is registered at the first entry.
+void OpenEventLog(const char *source);
+
 // Writes one entry. The text is passed as data, never as a format. The log is
-// opened at the first entry, so a run that logs nothing never touches it.
+// opened at the first entry if OpenEventLog was not called before.
 void WriteEventLogEntry(const char *source, std::string_view text, EventType type);
 
 }  // namespace platform

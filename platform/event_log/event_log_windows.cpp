@@ -25,6 +25,8 @@ void WriteToStandardError(const char *source, std::string_view text) {
 
 }  // namespace
 
+void OpenEventLog(const char *) {}
+
 void WriteEventLogEntry(const char *source, std::string_view text, EventType type) {
   static HANDLE log = nullptr;
   if (log == nullptr) log = RegisterEventSourceW(nullptr, WideFromSystemCodePage(source).c_str());

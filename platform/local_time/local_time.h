@@ -25,8 +25,10 @@ struct LocalTime {
 };
 
 // The moment in the local zone; every field zero (tm_mday included) for one
-// the system cannot break down: on Windows those after the year 30827 (and
-// those before 1601 become its first moment), on Linux those past tm_year.
+// the system cannot break down: on Windows those after the year 30827, on
+// Linux those past tm_year. On Windows earlier moments than its first one in
+// local time become that one: 1601-01-01 00:00:00 UTC, or west of UTC
+// 1601-01-01 00:00:00 local time.
 LocalTime ToLocalTime(std::int64_t seconds);
 
 }  // namespace platform

@@ -48,19 +48,20 @@ void CurrentTime(std::int64_t &seconds, long &microseconds) {
   microseconds = static_cast<long>((ticks - seconds * kTicksPerSecond) / 10);
 }
 
-LocalTime ToLocalTime(std::int64_t seconds) {
+namespace {
+
+// The moment seconds (from kFirstSecond to kLastSecond) in local time, into
+// broken; false, broken untouched, when Windows cannot break it down: its
+// local time is before 1601 or after 30827.
+bool BreakDown(std::int64_t seconds, LocalTime &broken) {
   LocalTime local;
-  // Earlier moments are shown as Windows' first one; later ones it cannot
-  // break down.
-  if (seconds > kLastSecond) return local;
-  const std::uint64_t ticks =
-      static_cast<std::uint64_t>(((seconds < kFirstSecond ? kFirstSecond : seconds) - kFirstSecond) * kTicksPerSecond);
+  const std::uint64_t ticks = static_cast<std::uint64_t>((seconds - kFirstSecond) * kTicksPerSecond);
   const FILETIME utcTime = FileTimeOf(ticks);
   SYSTEMTIME utc{}, wall{};
   FILETIME wallTime;
   if (!FileTimeToSystemTime(&utcTime, &utc) || !SystemTimeToTzSpecificLocalTime(nullptr, &utc, &wall) ||
       !SystemTimeToFileTime(&wall, &wallTime))
-    return local;
+    return false;
   local.utcOffset = static_cast<long>(
       (static_cast<std::int64_t>(TicksOf(wallTime)) - static_cast<std::int64_t>(ticks)) / kTicksPerSecond);
   std::tm &t = local.fields;
@@ -89,6 +90,27 @@ LocalTime ToLocalTime(std::int64_t seconds) {
   }
   local.zoneAbbreviation = abbreviation;
   local.zoneName = name.empty() ? abbreviation : name;
+  broken = local;
+  return true;
+}
+
+}  // namespace
+
+LocalTime ToLocalTime(std::int64_t seconds) {
+  LocalTime local;
+  // Later moments Windows cannot break down; earlier ones are shown as its
+  // first one.
+  if (seconds > kLastSecond) return local;
+  const std::int64_t moment = seconds < kFirstSecond ? kFirstSecond : seconds;
+  if (BreakDown(moment, local)) return local;
+  // West of UTC, Windows' first hours are still in 1600 in local time, which
+  // it does not break down. Those moments are shown as the first one it
+  // does, 1601-01-01 00:00:00 local time: its first moment plus the zone's
+  // offset, taken a day later.
+  constexpr std::int64_t kDay = 86400;
+  LocalTime dayLater;
+  if (moment - kFirstSecond < kDay && BreakDown(kFirstSecond + kDay, dayLater) && dayLater.utcOffset < 0)
+    BreakDown(kFirstSecond - dayLater.utcOffset, local);
   return local;
 }
 

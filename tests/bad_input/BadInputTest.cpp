@@ -146,12 +146,12 @@ INSTANTIATE_TEST_SUITE_P(
 // all 16 MiB of "<", but neither echo line, four times as long once
 // escaped, fits under a 64 MiB address space (both fit under 112 MiB, and
 // 48 MiB still reads the body). Each failing row is logged as out of memory
-// and the page goes on to its end.
+// and the page goes on to its end. These tests run against the Linux build
+// only (tests/bad_input/CMakeLists.txt), so the limit is set with prlimit.
 
 TEST(OutOfMemory, IsLoggedAndThePageGoesOn) {
   if (kSanitizedBuild) GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space: no limit fits";
   if (test::UnderValgrind()) GTEST_SKIP() << "valgrind's own memory counts against the limit";
-  if (test::WindowsBuild()) GTEST_SKIP() << "the limit is set with Linux's prlimit";
   test::Request request;
   request.environment = {"CONTENT_LENGTH=" + std::to_string(16 * kMiB)};
   request.body = "v=" + std::string(16 * kMiB - 2, '<');

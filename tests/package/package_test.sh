@@ -9,19 +9,27 @@
 # own, and a client in a second one, joined to it by a veth pair
 # (192.0.2.1 and .2, a documentation network), gets 403 for either path
 # until an admin's conf sorting after the snippet opens them.
-#   package_test.sh <build folder> <version> <library folder under /usr> <work folder>
+#   package_test.sh <build folder> <version> <library folder under /usr> <work folder> [contents]
+# With "contents", the test ends after the package's files (contents,
+# lintian, hardening, marks, dependencies, RUNPATH) and serves nothing: for a
+# package of an architecture this machine cannot run.
 . "$(dirname "$0")/../support/common.sh"
 . "$source_dir/tests/support/apache.sh"
-build=$1 version=$2 private=$3 work=$4
+. "$source_dir/tests/support/netns.sh"
+build=$1 version=$2 private=$3 work=$4 only=${5:-}
 rm -rf "$work" && mkdir -p "$work"
 served=$(served_folder package)
-server_ns=cgidemo-server-$$ client_ns=cgidemo-client-$$
-remove_namespaces() { ip netns del "$server_ns" 2>/dev/null || true; ip netns del "$client_ns" 2>/dev/null || true; }
-trap 'apache_stop; remove_namespaces; rm -rf "$served"' EXIT
+trap 'apache_stop; netns_remove; rm -rf "$served"' EXIT
 
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" > "$work/cpack.log" ||
   { cat "$work/cpack.log" >&2; exit 1; }
-deb="$work/out/cgidemo_${version}_$(dpkg --print-architecture).deb"
+# The build's Debian architecture (cmake/Package.cmake), which may not be this
+# machine's: an arm64 build made here is checked here too.
+arch=$(sed -n 's/^set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
+[ -n "$arch" ] || die "$build/CPackConfig.cmake names no Debian architecture"
+[ "$only" = contents ] || [ "$arch" = "$(dpkg --print-architecture)" ] ||
+  die "an $arch package cannot be served on this $(dpkg --print-architecture) machine; ask for its contents only"
+deb="$work/out/cgidemo_${version}_$arch.deb"
 [ -f "$deb" ] || { ls "$work/out" >&2; die "cpack did not write $deb"; }
 echo "built $(basename "$deb")"
 
@@ -54,11 +62,13 @@ changelog=$(zcat <(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/cgid
 head -n 1 <<<"$changelog" | grep -q "^cgidemo ($version) " || fail "the changelog's latest entry is not version $version"
 # The changelog names the folder the library is installed in.
 grep -qF "support library in /usr/$private," <<<"$changelog" || fail "the changelog does not name /usr/$private"
-dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/cgidemo/copyright | grep -q '^License: Expat' ||
-  fail "the copyright file does not name the MIT (Expat) license"
+# (Read whole first: grep -q would leave tar writing into a closed pipe.)
+copyright=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/cgidemo/copyright)
+grep -q '^License: Expat' <<<"$copyright" || fail "the copyright file does not name the MIT (Expat) license"
 
 # lintian: no errors and no warnings (informational tags are shown only).
-lintian "$deb" > "$work/lintian.log" 2>&1 || true
+# Its status 1 is its own run-time error (2: tags at --fail-on's level).
+lintian "$deb" > "$work/lintian.log" 2>&1 || [ $? = 2 ] || fail "lintian did not run: $(tail -n 1 "$work/lintian.log")"
 grep -v '^running with root privileges' "$work/lintian.log" || true
 if grep -qE '^[EW]: ' "$work/lintian.log"; then fail "lintian reports errors or warnings"; fi
 echo "lintian: $(grep -cE '^E: ' "$work/lintian.log" || true) errors, $(grep -cE '^W: ' "$work/lintian.log" || true) warnings"
@@ -70,8 +80,10 @@ chmod 755 "$root"
 
 # The program and the library hardened as Debian builds its own (see
 # cmake/Hardening.cmake), checked with devscripts' hardening-check: PIE (the
-# program), stack protector, fortified functions, RELRO, BIND_NOW and the
-# CET marks (IBT and SHSTK). Its stack-clash check can only say "unknown"
+# program), stack protector, fortified functions, RELRO, BIND_NOW and, on
+# amd64, the CET marks (IBT and SHSTK); its control-flow check knows only
+# those, so on arm64, which carries no mark, it is told to skip it
+# (--nocfprotection). Its stack-clash check can only say "unknown"
 # where no function has a frame large enough to need probes. Its fortify
 # check looks for the checked variants (__memcpy_chk and the like) among the
 # imports; the compiler uses one only where it knows the size of the
@@ -79,24 +91,78 @@ chmod 755 "$root"
 # happens (its buffers come from the heap or the caller, or the write is
 # proven to fit), so there it finds only the plain functions: for the
 # library the test takes that answer, or "yes", and no other "no".
+cet= cfi_option=(--nocfprotection)
+[ "$arch" = amd64 ] && cet=yes cfi_option=()
+# hardening-check disassembles with objdump (for its stack-clash check); for
+# another architecture's binaries, the cross binutils' objdump where there
+# is one.
+tools="$work/tools"
+mkdir -p "$tools"
+cross_objdump=$(dpkg-architecture -a"$arch" -qDEB_HOST_GNU_TYPE 2>/dev/null)-objdump
+[ "$arch" != "$(dpkg --print-architecture)" ] && command -v "$cross_objdump" >/dev/null &&
+  ln -sf "$(command -v "$cross_objdump")" "$tools/objdump"
 for f in "usr/lib/cgi-bin/cgidemo" "usr/$private/libquenmark.so"; do
   unfortified=
   [[ $f == */libquenmark.so ]] && unfortified="Fortify Source functions: no, only unprotected functions found!"
-  if ! report=$(hardening-check "$root/$f"); then
+  if ! report=$(PATH="$tools:$PATH" hardening-check "${cfi_option[@]}" "$root/$f"); then
     # Only the library's fortify line may say no, and only so (see above).
     grep -v "(ignored)" <<<"$report" | grep -vF "${unfortified:-(none)}" | grep -qF ": no" &&
       fail "hardening-check finds $f not hardened"
   fi
   echo "$report"
   for line in "Stack protected: yes" "Read-only relocations: yes" "Immediate binding: yes" \
-              "Control flow integrity: yes"; do
+              ${cet:+"Control flow integrity: yes"}; do
     grep -qF "$line" <<<"$report" || fail "$f: no '$line'"
   done
   grep -qF "Fortify Source functions: yes" <<<"$report" ||
     { [ -n "$unfortified" ] && grep -qF "$unfortified" <<<"$report"; } ||
     fail "$f: no 'Fortify Source functions: yes'"
   [[ $f == */cgidemo ]] && { grep -qF "Position Independent Executable: yes" <<<"$report" || fail "$f is no PIE"; }
-  readelf -n "$root/$f" | grep -q 'x86 feature: IBT, SHSTK' || fail "$f has no CET note (IBT, SHSTK)"
+  [ -z "$cet" ] || readelf -n "$root/$f" | grep -q 'x86 feature: IBT, SHSTK' || fail "$f has no CET note (IBT, SHSTK)"
+done
+
+# Each mark true: where a binary is marked for indirect-branch tracking (x86
+# IBT, arm64 BTI), each address the loader enters it at by an indirect
+# branch starts with a landing pad: the program's entry point, and DT_INIT
+# and DT_FINI of both (ENDBR64; BTI c or jc). Read as bytes, whatever the
+# architecture.
+# bytes_at <file> <address>: the four bytes at a virtual address, in hex.
+bytes_at() {
+  local type offset vaddr paddr size rest address=$(($2))
+  while read -r type offset vaddr paddr size rest; do
+    [ "$type" = LOAD ] && ((address >= vaddr && address < vaddr + size)) || continue
+    od -An -tx1 -j $((address - vaddr + offset)) -N 4 "$1" | tr -d ' \n'
+    return
+  done < <(readelf -lW "$1")
+  echo "(no loaded byte)"
+}
+for f in "usr/lib/cgi-bin/cgidemo" "usr/$private/libquenmark.so"; do
+  features=$(readelf -n "$root/$f" | sed -n 's/.*\(x86\|AArch64\) feature: //p')
+  case "$features" in
+    *IBT*) pads="f30f1efa" ;;           # endbr64
+    *BTI*) pads="5f2403d5 df2403d5" ;;  # bti c, bti jc
+    *) continue ;;
+  esac
+  entries=$(readelf -dW "$root/$f" | awk '$2 == "(INIT)" || $2 == "(FINI)" { print $2, $3 }')
+  [[ $f == */cgidemo ]] && entries+=$'\n'"entry $(readelf -hW "$root/$f" | awk '/Entry point address:/ { print $4 }')"
+  while read -r what address; do
+    [ -n "$address" ] || continue
+    bytes=$(bytes_at "$root/$f" "$address")
+    if [[ " $pads " == *" $bytes "* ]]; then
+      echo "$f: marked ($features), its $what at $address starts with a landing pad"
+    else
+      fail "$f is marked ($features), but its $what at $address starts with $bytes, not a landing pad"
+    fi
+  done <<<"$entries"
+done
+
+# Neither binary needs the shared C++ runtime or GCC's shared runtime
+# library: the program carries its C++ runtime, the library none
+# (cmake/Hardening.cmake, the start-up link).
+for f in "usr/lib/cgi-bin/cgidemo" "usr/$private/libquenmark.so"; do
+  needed=$(readelf -dW "$root/$f" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p' | tr '\n' ' ')
+  echo "$f needs: $needed"
+  [[ " $needed" == *" libstdc++"* || " $needed" == *" libgcc_s"* ]] && fail "$f needs a shared C++ runtime: $needed"
 done
 # The program finds the library through one RUNPATH folder, the library's own:
 # the loader looks for libc in each folder (and its hardware subfolders)
@@ -106,6 +172,10 @@ runpath=$(readelf -d "$root/usr/lib/cgi-bin/cgidemo" | sed -n 's/.*(RUNPATH).*\[
 expected=$(realpath -m --relative-to=/usr/lib/cgi-bin "/usr/$private")
 [ "$runpath" = "\$ORIGIN/$expected" ] || fail "the program's RUNPATH is '$runpath', not '\$ORIGIN/$expected'"
 echo "RUNPATH: $runpath"
+if [ "$only" = contents ]; then
+  finish "the $arch package's files are as listed, lintian-clean and hardened (not served: contents only)"
+  exit 0
+fi
 # Debian's serve-cgi-bin.conf and the snippet the package links into
 # conf-available, each pointed at the unpacked tree, in a conf-enabled
 # folder that Apache reads in its own order.
@@ -120,19 +190,8 @@ echo "Include $enabled/*.conf" > "$site"
 
 # The server's namespace (its lo for the local client) and the client's,
 # joined by a veth pair. Without them the test cannot show who is refused.
-for ns in "$server_ns" "$client_ns"; do
-  ip netns add "$ns" ||
-    die "cannot create network namespace $ns (needs root, or CAP_NET_ADMIN and CAP_SYS_ADMIN)"
-done
-ip link add "cgs$$" netns "$server_ns" type veth peer name "cgc$$" netns "$client_ns"
-ip -n "$server_ns" addr add 192.0.2.1/24 dev "cgs$$"
-ip -n "$client_ns" addr add 192.0.2.2/24 dev "cgc$$"
-for ns in "$server_ns" "$client_ns"; do ip -n "$ns" link set lo up; done
-ip -n "$server_ns" link set "cgs$$" up
-ip -n "$client_ns" link set "cgc$$" up
-export APACHE_NETNS=$server_ns
-on_server() { ip netns exec "$server_ns" "$@"; }
-from_network() { ip netns exec "$client_ns" "$@"; }
+netns_pair
+export APACHE_NETNS=$SERVER_NS
 network_url() { echo "http://192.0.2.1:$APACHE_PORT/$1"; }
 
 status() { on_server curl -s --path-as-is -o /dev/null -w '%{http_code}' "$(apache_url "$1")"; }
@@ -162,6 +221,10 @@ for module in cgid cgi; do
     grep -qF "$line" <<<"$page" || fail "mod_$module POST: no line with '$line'"
   done
   [ "$(tail -n 1 <<<"$page")" = "</body></html>" ] || fail "mod_$module POST: the page does not end with </body></html>"
+  # Apache passes a query string without "=" as the program's argument.
+  on_server curl -s --data-binary 'item=v' "$(apache_url 'cgi-bin/cgidemo?hello')" |
+    grep -qF 'The command string argument (Command$) is [hello]<p>' ||
+    fail "mod_$module: /cgi-bin/cgidemo?hello does not show hello as the argument"
 
   for path in cgidemo/ cgidemo/TEST.HTM; do
     on_server curl -s "$(apache_url "$path")" | grep -qF 'action="/cgi-bin/cgidemo?a=1&amp;b=2"' ||
@@ -191,6 +254,8 @@ for module in cgid cgi; do
   done
   code=$(network_status --data-binary 'item=red+apples' "$(network_url cgi-bin/cgidemo)")
   [ "$code" = 403 ] || fail "mod_$module: a POST from the network answers $code, not 403"
+  grep -qF "AH01630: client denied by server configuration: $root/usr/lib/cgi-bin/cgidemo" "$APACHE_ERROR_LOG" ||
+    fail "mod_$module: no AH01630 entry in Apache's log for the refused client"
   apache_stop
   cp "$APACHE_ERROR_LOG" "$work/apache-$module-error.log"
 done
@@ -198,9 +263,22 @@ done
 # An admin opens the page to a network with a conf of their own that sorts
 # after the snippet: the sample in the snippet's own comment, enabled as
 # local-cgidemo.conf. Both the network and the machine itself get the page.
-sed -n 's/^#   //p' "$root$snippet" > "$enabled/local-cgidemo.conf"
-grep -q 'Require ip 192.0.2.0/24' "$enabled/local-cgidemo.conf" ||
+sample=$(sed -n 's/^#   //p' "$root$snippet")
+grep -q 'Require ip 192.0.2.0/24' <<<"$sample" ||
   fail "the snippet's comment has no sample that opens the page to 192.0.2.0/24"
+# The README gives the same file.
+readme_sample=$(awk '/local-cgidemo.conf`:$/ { on = 1; next } on && /a2enconf local-cgidemo/ { exit } on && NF' \
+  "$source_dir/README.md" | sed 's/^ *//')
+[ "$readme_sample" = "$(sed 's/^ *//' <<<"$sample")" ] ||
+  fail "the README's local-cgidemo.conf is not the sample in the snippet's comment"
+# Named so that it sorts before cgidemo.conf, it changes nothing.
+echo "$sample" > "$enabled/cgidemo-local.conf"
+apache_start "$served/apache-misnamed" cgid "$site"
+code=$(network_status "$(network_url cgi-bin/cgidemo)")
+[ "$code" = 403 ] || fail "cgidemo-local.conf: /cgi-bin/cgidemo answers $code to a client on the network, not 403"
+apache_stop
+rm "$enabled/cgidemo-local.conf"
+echo "$sample" > "$enabled/local-cgidemo.conf"
 apache_start "$served/apache-opened" cgid "$site"
 echo "--- Apache mod_cgid with local-cgidemo.conf, port $APACHE_PORT"
 for path in "${guarded_paths[@]}"; do
@@ -210,6 +288,27 @@ for path in "${guarded_paths[@]}"; do
 done
 from_network curl -s --data-binary 'item=red+apples' "$(network_url cgi-bin/cgidemo)" |
   grep -qF 'REMOTE_ADDR=192.0.2.2<br>' || fail "opened: a POST from the network gives no page"
+apache_stop
+
+# The snippet disabled (a2disconf cgidemo): /cgi-bin/cgidemo is left to
+# serve-cgi-bin.conf, which lets every client in, and the form is gone. A
+# conf of the admin's that maps /cgi-bin/ elsewhere but sorts after
+# serve-cgi-bin.conf never gets it, and Apache says so at start.
+rm "$enabled/cgidemo.conf" "$enabled/local-cgidemo.conf"
+mkdir "$served/elsewhere"
+printf 'ScriptAlias /cgi-bin/ %s/\n' "$served/elsewhere" > "$enabled/zz-cgidemo.conf"
+apache_start "$served/apache-disabled" cgid "$site"
+echo "--- Apache mod_cgid without the snippet, port $APACHE_PORT"
+[ "$(network_status "$(network_url cgi-bin/cgidemo)")" = 200 ] ||
+  fail "without the snippet: /cgi-bin/cgidemo does not answer a client on the network"
+# (404 on Debian's own site; 403 here, where the test's server grants no folder
+# of its own.)
+for path in cgidemo/ cgidemo/TEST.HTM; do
+  code=$(status "$path")
+  case "$code" in 403|404) ;; *) fail "without the snippet: /$path answers $code" ;; esac
+done
+grep -qE "AH00671: The ScriptAlias directive in $enabled/zz-cgidemo.conf at line 1 will probably never match because it overlaps an earlier ScriptAlias" \
+  "$APACHE_ERROR_LOG" || fail "no AH00671 warning for a ScriptAlias that sorts after serve-cgi-bin.conf"
 apache_stop
 
 finish "the package serves the page and the form to this machine only, and nothing else"

@@ -9,17 +9,13 @@
 # package differs, diffoscope shows how.
 #   reproducible_test.sh <work folder> [windows]
 . "$(dirname "$0")/../support/common.sh"
+. "$source_dir/tests/support/source_tree.sh"
 work=$1 windows=${2:-}
-command -v git >/dev/null || die "needs git, to list the source's files"
 rm -rf "$work" && mkdir -p "$work"
 unset SOURCE_DATE_EPOCH
 
 # copy <folder>: the source into <folder>/source.
-copy() {
-  mkdir -p "$1/source"
-  (cd "$source_dir" && git ls-files -z --cached --others --exclude-standard |
-    tar --null -T - --ignore-failed-read -cf - 2>/dev/null) | tar -xf - -C "$1/source"
-}
+copy() { copy_source "$1/source"; }
 
 # The builds and their toolchain files (cmake/<build>.cmake; none for the
 # Linux build here).
@@ -44,7 +40,9 @@ build() {
       cmake --build "build-$name" -j2
       (cd "build-$name" && cpack -G "$generator" -B "$folder/packages/$name")
     done
-  ) > "$folder/build.log" 2>&1 || { tail -n 40 "$folder/build.log" >&2; die "the build in $folder failed"; }
+  ) > "$folder/build.log" 2>&1 &
+  # Waited for, not tested with ||, which would turn off set -e inside.
+  wait $! || { tail -n 40 "$folder/build.log" >&2; die "the build in $folder failed"; }
 }
 
 first=$work/first

@@ -46,11 +46,13 @@ expected=(
 )
 
 
-# Sends the three requests to $base and checks the log file $1.
+# Sends the three requests to $base and checks the log file $1. A start-up
+# failure writes nothing: the server answers 500.
 check_log() {
-  local log=$1 text pattern i
+  local log=$1 text pattern i code
   for name in missing old mismatch; do
-    curl -s -o "$work/page" "$base/cgi-bin/$name" || fail "no answer for /cgi-bin/$name"
+    code=$(curl -s -o "$work/page" -w '%{http_code}' "$base/cgi-bin/$name") || fail "no answer for /cgi-bin/$name"
+    [ "$name" = mismatch ] || [ "$code" = 500 ] || fail "/cgi-bin/$name answers $code, not 500"
   done
   # The length stays 0 after the failed conversion: the page for no body.
   grep -q 'You need to <b>POST</b> data' "$work/page" || fail "no page from /cgi-bin/mismatch"
@@ -77,11 +79,42 @@ ScriptAlias /cgi-bin/ $work/cgi-bin/
 <Directory $work/cgi-bin>
   Require all granted
 </Directory>
+# Two mistakes the README's troubleshooting names: the program's folder
+# served as files (Alias), and handed to CGI without ExecCGI.
+Alias /files/ $work/bin/
+Alias /noexec/ $work/bin/
+<Directory $work/bin>
+  Require all granted
+</Directory>
+<Location /noexec/>
+  SetHandler cgi-script
+</Location>
 CONF
   apache_start "$work/apache-$module" "$module" "$work/site-$module.conf"
   base="http://127.0.0.1:$APACHE_PORT"
   check_log "$APACHE_ERROR_LOG"
+  # Served through Alias, the program is a download; as CGI without
+  # ExecCGI, a 403 and Apache says why.
+  curl -s -o "$work/download" "$base/files/cgidemo"
+  cmp -s "$work/download" "$work/bin/cgidemo" || fail "/files/cgidemo is not the program's file"
+  code=$(curl -s -o /dev/null -w '%{http_code}' "$base/noexec/cgidemo")
+  [ "$code" = 403 ] || fail "/noexec/cgidemo answers $code, not 403"
+  grep -q "$work/bin/cgidemo: Options ExecCGI is off in this directory" "$APACHE_ERROR_LOG" ||
+    fail "no 'Options ExecCGI is off' in Apache's log"
+  # Apache's own line for a program that wrote nothing, beside the entries.
+  for name in missing old; do
+    grep -q "End of script output before headers: $name" "$APACHE_ERROR_LOG" ||
+      fail "no 'End of script output before headers: $name' in Apache's log"
+  done
   apache_stop
+done
+
+# Run by hand as the servers' user, the program shows the same entries on
+# standard error.
+fail_context="by hand as www-data"
+by_hand=$(cd / && runuser -u www-data -- "$work/alone/cgidemo" 2>&1 >/dev/null) && fail "the run did not fail"
+for text in "${expected[@]:0:2}"; do
+  grep -qxF "$text" <<<"$(sed -E 's/^cgidemo\[[0-9]+\]: //' <<<"$by_hand")" || fail "no entry '$text' in: $by_hand"
 done
 
 server=lighttpd fail_context=lighttpd

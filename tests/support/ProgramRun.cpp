@@ -59,8 +59,10 @@ constexpr int kValgrindReportFd = 100;
 // less the blocks the suppressions name (see valgrind.supp).
 std::vector<std::string> ValgrindCommand() {
   if (std::string(CGIDEMO_VALGRIND_PROGRAM).empty()) throw std::runtime_error("valgrind was not found at configure time");
-  return {CGIDEMO_VALGRIND_PROGRAM, "--tool=memcheck", "--leak-check=full", "--errors-for-leak-kinds=all",
-          "--show-leak-kinds=all", "--error-exitcode=99", "--suppressions=" CGIDEMO_VALGRIND_SUPPRESSIONS,
+  // valgrind makes the program's calls itself: the program's filter is kept
+  // from the kernel (seccomp_kept_out.c), or it would stop valgrind.
+  return {CGIDEMO_SECCOMP_KEPT_OUT, CGIDEMO_VALGRIND_PROGRAM, "--tool=memcheck", "--leak-check=full",
+          "--errors-for-leak-kinds=all", "--show-leak-kinds=all", "--error-exitcode=99", "--suppressions=" CGIDEMO_VALGRIND_SUPPRESSIONS,
           "--log-fd=" + std::to_string(kValgrindReportFd)};
 }
 

@@ -29,7 +29,7 @@ for _ in $(seq 100); do [ -S /dev/log ] && break; sleep 0.05; done
 
 # Each run prints its pid first, so its entries can be told from others'.
 missing=$(env -i bash -c 'echo $$; exec "$0" 2>/dev/null' "$alone" | head -n 1 || true)
-mismatch=$(env -i CONTENT_LENGTH=abc bash -c 'echo $$; exec "$0" >/dev/null 2>&1' "$program" | head -n 1)
+mismatch=$(env -i CONTENT_LENGTH=abc bash -c 'echo $$; exec "$0" >/dev/null 2>&1' "$program" | head -n 1 || true)
 wrong=$(env -i LD_LIBRARY_PATH="$old" bash -c 'echo $$; exec "$0" >/dev/null 2>&1' "$program" | head -n 1 || true)
 
 # rsyslog would show a line break inside an entry as #015#012.

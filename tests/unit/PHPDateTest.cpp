@@ -43,6 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, PHPDateFormatting,
     testing::Values(
         DateCase{"UTC0", kBillennium, 0, QUENMARK_DEFAULT_DATE_FORMAT, "2001-09-09 01:46:40"},
+        // Month and day differ, so the default cannot swap them unseen.
+        DateCase{"UTC0", k2000Dec21, 0, QUENMARK_DEFAULT_DATE_FORMAT, "2000-12-21 14:01:07"},
         DateCase{"EET-2", k2000Dec21, 0, "r", "Thu, 21 Dec 2000 16:01:07 +0200"},
         DateCase{"EET-2", k2000Dec21, 0, "c", "2000-12-21T16:01:07+02:00"},
         DateCase{"EET-2", k2000Dec21, 0, "l jS \\of F Y h:i:s A", "Thursday 21st of December 2000 04:01:07 PM"},
@@ -141,13 +143,23 @@ TEST(PHPDateISOWeek, MatchesTheDayCountsInEveryYear) {
   }
 }
 
+std::string Text(CountedString text) {
+  std::string copy = text != nullptr ? std::string(text, CountedStringLength(text)) : "(null)";
+  CountedStringFree(text);
+  return copy;
+}
+
 TEST(PHPDateNow, NullFormatGivesTheDefaultFormat) {
-  CountedString now = PHPDateNow(nullptr);
-  ASSERT_NE(now, nullptr);
-  EXPECT_TRUE(std::regex_match(std::string(now, CountedStringLength(now)),
-                               std::regex("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}")))
-      << now;
-  CountedStringFree(now);
+  const std::string now = Text(PHPDateNow(nullptr));
+  EXPECT_TRUE(std::regex_match(now, std::regex("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}"))) << now;
+  // The same as "Y-m-d H:i:s" asked for by name, within the same second
+  // (taken again when the clock moved on between the calls).
+  std::string byNull, byName;
+  for (int attempt = 0; attempt < 3 && (attempt == 0 || byNull != byName); ++attempt) {
+    byNull = Text(PHPDateNow(nullptr));
+    byName = Text(PHPDateNow("Y-m-d H:i:s"));
+  }
+  EXPECT_EQ(byNull, byName);
   EXPECT_EQ(PHPDateNow(""), nullptr);  // empty format, empty text
 }
 

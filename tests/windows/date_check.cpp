@@ -2,12 +2,15 @@
 // count of seconds cannot hold: after 2038-01-19 03:14:07 UTC and before
 // 1901-12-13 20:45:52 UTC. The 32-bit build's C runtime has a 32-bit time_t
 // and a 32-bit long; the dates must go through neither. Local time is
-// Windows' own (the zone Wine takes from TZ, UTC here).
-// Usage: date_check. Prints each failure; exit 1 on any.
+// Windows' own (the zone Wine takes from TZ): UTC, or with the argument west
+// New York's (five hours west of UTC in winter), where Windows' first hours
+// are still in 1600 in local time.
+// Usage: date_check [west]. Prints each failure; exit 1 on any.
 #include <windows.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <span>
 #include <string>
 
 #include "php_date.h"
@@ -39,19 +42,38 @@ constexpr DateCase kCases[] = {
     {-20000000000, "Y-m-d H:i:s U", "1601-01-01 00:00:00 -20000000000"},
 };
 
+// West of UTC the first moment Windows shows is 1601-01-01 00:00:00 local
+// time, five hours after its first one; the moments before it become that
+// one.
+constexpr DateCase kWestCases[] = {
+    {0, "Y-m-d H:i:s O", "1969-12-31 19:00:00 -0500"},
+    {-20000000000, "Y-m-d H:i:s O U", "1601-01-01 00:00:00 -0500 -20000000000"},
+    {-11644473600, "Y-m-d H:i:s O D", "1601-01-01 00:00:00 -0500 Mon"},
+    {-11644455601, "Y-m-d H:i:s O", "1601-01-01 00:00:00 -0500"},
+    {-11644455600, "Y-m-d H:i:s O", "1601-01-01 00:00:00 -0500"},
+    {-11644455599, "Y-m-d H:i:s O", "1601-01-01 00:00:01 -0500"},
+    {-11644387200, "Y-m-d H:i:s O", "1601-01-01 19:00:00 -0500"},
+};
+
 }  // namespace
 
-int main(int argc, char **) {
-  if (argc != 1) {
-    std::printf("usage: date_check\n");
+int main(int argc, char **argv) {
+  const bool west = argc == 2 && std::string(argv[1]) == "west";
+  if (argc != 1 && !west) {
+    std::printf("usage: date_check [west]\n");
     return 2;
   }
   TIME_ZONE_INFORMATION zone;
-  if (GetTimeZoneInformation(&zone) != TIME_ZONE_ID_UNKNOWN || zone.Bias != 0) {
+  const DWORD kind = GetTimeZoneInformation(&zone);
+  if (!west && (kind != TIME_ZONE_ID_UNKNOWN || zone.Bias != 0)) {
     std::printf("FAIL: these checks are written for UTC, without daylight saving time\n");
     return 1;
   }
-  for (const DateCase &c : kCases) {
+  if (west && zone.Bias != 300) {
+    std::printf("FAIL: these checks are written for New York's zone (UTC-5 in winter)\n");
+    return 1;
+  }
+  for (const DateCase &c : west ? std::span<const DateCase>(kWestCases) : std::span<const DateCase>(kCases)) {
     const std::string got = quenmark::FormatPHPDate(c.format, quenmark::LocalDateParts(c.epoch, 0));
     if (got != c.expected) {
       std::printf("FAIL: %s as \"%s\" gave \"%s\", expected \"%s\"\n", std::to_string(c.epoch).c_str(), c.format,

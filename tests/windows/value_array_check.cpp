@@ -4,10 +4,14 @@
 // often none of the flags that say they hold strings or VARIANTs, so the
 // type comes from the VARIANT that holds the array. Each element is read
 // twice: reading copies it and leaves the array's own strings in place.
+// Then the limits: elements that cannot be copied, bounds past LONG_MAX, a
+// text longer than the conversion counts.
 // Usage: value_array_check. Prints each failure; exit 1 on any.
 #include <windows.h>
 #include <oleauto.h>
 
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -149,6 +153,74 @@ void StoredTypeFirst() {
   SafeArrayDestroy(shorts);
 }
 
+// Elements that cannot be copied for a reason other than memory have no
+// text form; they are not out of range: a VARIANT of no valid type (15 lies
+// between VT_DECIMAL and VT_I1), a record without its record information.
+void UncopyableElements() {
+  SAFEARRAY *variants = SafeArrayCreateVector(VT_VARIANT, 0, 2);
+  if (variants == nullptr) return Fail("uncopyable: no array");
+  VARIANT *data = static_cast<VARIANT *>(variants->pvData);
+  static int record = 0;
+  V_VT(&data[0]) = 15;
+  V_VT(&data[1]) = VT_RECORD;
+  V_RECORD(&data[1]) = &record;
+  V_RECORDINFO(&data[1]) = nullptr;
+  VARIANT value;
+  V_VT(&value) = VT_ARRAY | VT_VARIANT;
+  V_ARRAY(&value) = variants;
+  CheckElements("elements that cannot be copied", value, {{VALUE_NO_TEXT_FORM, ""}, {VALUE_NO_TEXT_FORM, ""}});
+  // Nothing for SafeArrayDestroy to release.
+  V_VT(&data[0]) = VT_EMPTY;
+  V_VT(&data[1]) = VT_EMPTY;
+  SafeArrayDestroy(variants);
+}
+
+// An array whose lower bound plus count passes LONG_MAX: its upper bound
+// (which a LONG would wrap below the lower one) and every element are read.
+void BoundsPastLongMax() {
+  constexpr LONG kLower = LONG_MAX - 1;
+  SAFEARRAY *numbers = SafeArrayCreateVector(VT_VARIANT, kLower, 3);
+  if (numbers == nullptr) return Fail("bounds past LONG_MAX: no array");
+  VARIANT *data = static_cast<VARIANT *>(numbers->pvData);
+  for (int i = 0; i < 3; ++i) {
+    V_VT(&data[i]) = VT_I4;
+    V_I4(&data[i]) = 10 + i;
+  }
+  VARIANT value;
+  V_VT(&value) = VT_ARRAY | VT_VARIANT;
+  V_ARRAY(&value) = numbers;
+  int64_t lower = 0, upper = 0;
+  if (ValueArrayBounds(&value, &lower, &upper) != VALUE_OK || lower != kLower || upper != int64_t{kLower} + 2)
+    Fail("bounds past LONG_MAX: " + std::to_string(lower) + " to " + std::to_string(upper) + ", expected " +
+         std::to_string(kLower) + " to " + std::to_string(int64_t{kLower} + 2));
+  for (int i = 0; i < 3; ++i) {
+    CountedString text = nullptr;
+    const ValueStatus status = ValueElementText(&value, int64_t{kLower} + i, &text);
+    const std::string got(text, CountedStringLength(text));
+    CountedStringFree(text);
+    if (status != VALUE_OK || got != std::to_string(10 + i))
+      Fail("bounds past LONG_MAX, element " + std::to_string(int64_t{kLower} + i) + ": status " +
+           std::to_string(status) + ", \"" + got + "\"");
+  }
+  SafeArrayDestroy(numbers);
+}
+
+// A text longer than the conversion to UTF-16 counts (an int) is refused as
+// one memory cannot hold, before any of it is read, and the value is left
+// empty.
+void TextLongerThanTheConversionCounts() {
+  static const char kText[] = "abc";
+  for (const uint32_t length : {uint32_t{0x80000000}, uint32_t{0xFFFFFFFF}}) {
+    VARIANT value;
+    VariantInit(&value);
+    const ValueStatus status = ValueSetText(&value, kText, length);
+    if (status != VALUE_OUT_OF_MEMORY || !ValueIsEmpty(&value))
+      Fail("text of " + std::to_string(length) + " bytes: status " + std::to_string(status) + ", expected " +
+           std::to_string(VALUE_OUT_OF_MEMORY) + " and an empty value");
+    ValueClear(&value);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char **) {
@@ -165,6 +237,9 @@ int main(int argc, char **) {
   VariantsWithoutFlags();
   SizeNotTheType();
   StoredTypeFirst();
+  UncopyableElements();
+  BoundsPastLongMax();
+  TextLongerThanTheConversionCounts();
   if (failures == 0) std::printf("all checks passed\n");
   return failures == 0 ? 0 : 1;
 }

@@ -1,0 +1,3 @@
+int marked_entry(void);
+
+int marked_entry(void) { return 0; }
