@@ -43,8 +43,9 @@
 #   PACKAGE      (CROSS) the package the cross build makes in its folder
 #                (a cpack generator: ZIP), or nothing
 #   SUITES       the suites that run against the build: e2e (the end-to-end
-#                tables, tests/e2e) and windows (a Windows build's checks
-#                and zip, tests/windows)
+#                tables, tests/e2e), windows (a Windows build's checks
+#                and zip, tests/windows) and package (a cross build's Debian
+#                package: its files, lintian and hardening, tests/package)
 #   LOADER       the command the program starts under, or nothing
 #   PRELOAD      a library preloaded into the program (LD_PRELOAD), built
 #                for the build's machine: the log recorder, which notes each
@@ -100,7 +101,7 @@ set(linux-arm64_OPTION CGIDEMO_ARM64_TESTS)
 set(linux-arm64_PLATFORM linux)
 set(linux-arm64_BUILD ${CMAKE_BINARY_DIR}/linux-arm64)
 set(linux-arm64_CROSS ON)
-set(linux-arm64_SUITES e2e)
+set(linux-arm64_SUITES e2e package)
 set(linux-arm64_PRELOAD ${CMAKE_BINARY_DIR}/linux-arm64/${recorder})
 set(linux-arm64_CLOCK faketime)
 set(linux-arm64_GUEST arm64)
