@@ -65,6 +65,8 @@ head -c 40000 /dev/zero | tr '\0' x | sed 's/$/=v/' | curl -s -o /dev/null --dat
 for _ in $(seq 50); do grep -q 'Overflow' "$build/demo/cgidemo.log" 2>/dev/null && break; sleep 0.1; done
 grep -qE '^cgidemo\[[0-9]+\]: Error:6 \(Overflow\) at line 60$' "$build/demo/cgidemo.log" ||
   fail "no log entry in $build/demo/cgidemo.log"
+# lighttpd writes its access log in batches, at least once a second.
+for _ in $(seq 50); do grep -q 'POST /cgi-bin/cgidemo?a=1&b=2' "$build/demo/access.log" 2>/dev/null && break; sleep 0.1; done
 grep -q 'POST /cgi-bin/cgidemo?a=1&b=2' "$build/demo/access.log" || fail "no request in $build/demo/access.log"
 
 # A second start on the same port: the message and exit 1, nothing built.
