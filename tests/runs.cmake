@@ -43,9 +43,11 @@
 #   PACKAGE      (CROSS) the package the cross build makes in its folder
 #                (a cpack generator: ZIP), or nothing
 #   SUITES       the suites that run against the build: e2e (the end-to-end
-#                tables, tests/e2e), windows (a Windows build's checks
-#                and zip, tests/windows) and package (a cross build's Debian
-#                package: its files, lintian and hardening, tests/package)
+#                tables, tests/e2e), bad_input (large and odd input and a
+#                client that hangs up, tests/bad_input; Linux builds),
+#                windows (a Windows build's checks and zip, tests/windows)
+#                and package (a cross build's Debian package: its files,
+#                lintian and hardening, tests/package)
 #   LOADER       the command the program starts under, or nothing
 #   PRELOAD      a library preloaded into the program (LD_PRELOAD), built
 #                for the build's machine: the log recorder, which notes each
@@ -93,7 +95,7 @@ set(CGIDEMO_ALL_RUNS linux linux-arm64 valgrind windows-x64 windows-x86)
 
 set(linux_PLATFORM linux)
 set(linux_BUILD ${CMAKE_BINARY_DIR})
-set(linux_SUITES e2e)
+set(linux_SUITES e2e bad_input)
 set(linux_PRELOAD ${CMAKE_BINARY_DIR}/${recorder})
 set(linux_CLOCK faketime)
 
@@ -101,7 +103,7 @@ set(linux-arm64_OPTION CGIDEMO_ARM64_TESTS)
 set(linux-arm64_PLATFORM linux)
 set(linux-arm64_BUILD ${CMAKE_BINARY_DIR}/linux-arm64)
 set(linux-arm64_CROSS ON)
-set(linux-arm64_SUITES e2e package)
+set(linux-arm64_SUITES e2e bad_input package)
 set(linux-arm64_PRELOAD ${CMAKE_BINARY_DIR}/linux-arm64/${recorder})
 set(linux-arm64_CLOCK faketime)
 set(linux-arm64_GUEST arm64)

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <regex>
@@ -76,19 +77,18 @@ TEST_P(LargeOrOddInput, GivesTheWholePageAndNoLogEntry) {
   test::Request request;
   request.environment = c.environment;
   request.body = c.body();
-  // Run through peak_memory, which reports the program's peak memory.
-  char report[] = "/tmp/cgidemo-peak-XXXXXX";
-  const int reportFile = mkstemp(report);
+  // Started by peak_memory, which reports the program's peak memory into a
+  // file where the test reads it (TMPDIR: also where a launcher runs it).
+  std::string report = std::filesystem::path(testing::TempDir()) / "cgidemo-peak-XXXXXX";
+  const int reportFile = mkstemp(report.data());
   ASSERT_NE(reportFile, -1);
   close(reportFile);
-  request.arguments = {test::ProgramPath()};
-  request.program = PEAK_MEMORY;
-  request.arguments.insert(request.arguments.begin(), report);
+  request.startedBy = {test::FixtureProgram("peak_memory"), report};
   const test::Response response = test::Run(request);
   request.body.clear();
   long peakMemoryKiB = -1;
   std::ifstream(report) >> peakMemoryKiB;
-  unlink(report);
+  unlink(report.c_str());
   // Compared in pieces, so a mismatch in a 200 MiB page prints a short report.
   const std::string expected =
       Start() + LengthAndCommandLine(c.length) + c.between() +
@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
 // all 16 MiB of "<", but neither echo line, four times as long once
 // escaped, fits under a 64 MiB address space (both fit under 112 MiB, and
 // 48 MiB still reads the body). Each failing row is logged as out of memory
-// and the page goes on to its end. These tests run against the Linux build
+// and the page goes on to its end. These tests run against the Linux builds
 // only (tests/bad_input/CMakeLists.txt), so the limit is set with prlimit.
 
 TEST(OutOfMemory, IsLoggedAndThePageGoesOn) {
@@ -155,8 +155,7 @@ TEST(OutOfMemory, IsLoggedAndThePageGoesOn) {
   test::Request request;
   request.environment = {"CONTENT_LENGTH=" + std::to_string(16 * kMiB)};
   request.body = "v=" + std::string(16 * kMiB - 2, '<');
-  request.program = PRLIMIT;
-  request.arguments = {"--as=" + std::to_string(64 * kMiB), test::ProgramPath()};
+  request.startedBy = {PRLIMIT, "--as=" + std::to_string(64 * kMiB)};
   const test::Response response = test::Run(request);
   EXPECT_EQ(test::WithoutDate(response.page),
             Start() + LengthAndCommandLine(std::to_string(16 * kMiB)) + EnvironmentAndEnd(request.environment));

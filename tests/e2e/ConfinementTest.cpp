@@ -10,79 +10,24 @@
 // kernel that refuses the confinement leaves an error entry and the page.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <linux/audit.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
-#include <netinet/in.h>
-#include <poll.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
-#include <sys/syscall.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
-#include <cstddef>
 #include <cstdio>
-#include <cstring>
-#include <exception>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <ostream>
 #include <regex>
 #include <string>
-#include <thread>
 
 #include "ExpectedPage.h"
 #include "ProgramRun.h"
 #include "TableRow.h"
 
 namespace {
-
-// A socket a run is pointed at: listening (a stream socket, whose
-// connections the kernel completes without an accept) or bound (a datagram
-// socket); either way Reached says whether anything arrived.
-class Listener {
- public:
-  // On 127.0.0.1, at a port the kernel picks.
-  Listener() : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (socket_ < 0 || bind(socket_, reinterpret_cast<sockaddr *>(&address), length) != 0 ||
-        listen(socket_, 4) != 0 || getsockname(socket_, reinterpret_cast<sockaddr *>(&address), &length) != 0)
-      throw std::runtime_error("cannot listen on 127.0.0.1");
-    target_ = std::to_string(ntohs(address.sin_port));
-  }
-  // A Unix socket of the given type at path.
-  Listener(int type, const std::string &path) : socket_(::socket(AF_UNIX, type, 0)), target_(path) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof address.sun_path) throw std::runtime_error("socket path too long: " + path);
-    std::strcpy(address.sun_path, path.c_str());
-    if (socket_ < 0 || bind(socket_, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
-        (type == SOCK_STREAM && listen(socket_, 4) != 0))
-      throw std::runtime_error("cannot bind a Unix socket at " + path);
-  }
-  ~Listener() { close(socket_); }
-  Listener(const Listener &) = delete;
-  Listener &operator=(const Listener &) = delete;
-
-  const std::string &Target() const { return target_; }
-  bool Reached() const {
-    pollfd waiting{socket_, POLLIN, 0};
-    return poll(&waiting, 1, 0) == 1;
-  }
-
- private:
-  int socket_;
-  std::string target_;
-};
 
 // What an attempt once started comes to.
 enum class Refusal {
@@ -94,9 +39,9 @@ enum class Refusal {
 enum class Aim {
   NewFile,         // a file path that does not exist: made if the file exists afterwards
   MadeFile,        // a file the test made: seen only through the library's note
-  Tcp,             // a listening socket on 127.0.0.1
-  UnixStream,      // a listening Unix stream socket at a path
-  UnixDatagram,    // a bound Unix datagram socket at a path
+  Tcp,             // a listening socket on 127.0.0.1 where the program runs
+  UnixStream,      // a listening Unix stream socket at a path there
+  UnixDatagram,    // a bound Unix datagram socket at a path there
   InProcess,       // nothing outside: seen only through the library's note
 };
 
@@ -129,11 +74,14 @@ TEST_P(EscapeAttempt, SucceedsAtStartupAndIsRefusedOnceStarted) {
 
   const std::filesystem::path folder = TestFolder(c.name);
   const std::string path = (folder / "target").string();
-  std::optional<Listener> listener;
+  const std::string report = (folder / "witnessed").string();
+  // A socket is made where the program runs, which may be a guest machine,
+  // by the witness that starts it there and sets ESCAPE_TARGET.
+  const char *socketKind = nullptr;
   switch (c.aim) {
-    case Aim::Tcp: listener.emplace(); break;
-    case Aim::UnixStream: listener.emplace(SOCK_STREAM, path); break;
-    case Aim::UnixDatagram: listener.emplace(SOCK_DGRAM, path); break;
+    case Aim::Tcp: socketKind = "tcp"; break;
+    case Aim::UnixStream: socketKind = "unix-stream"; break;
+    case Aim::UnixDatagram: socketKind = "unix-datagram"; break;
     case Aim::MadeFile: std::ofstream(path) << "secret\n"; break;
     case Aim::NewFile:
     case Aim::InProcess: break;
@@ -142,13 +90,21 @@ TEST_P(EscapeAttempt, SucceedsAtStartupAndIsRefusedOnceStarted) {
 
   test::Request request;
   request.environment = {"ESCAPE_ATTEMPT=" + attempt, std::string("ESCAPE_AT=") + (c.atStartup ? "startup" : "run"),
-                         "ESCAPE_TARGET=" + (listener ? listener->Target() : path), "CONTENT_LENGTH=15"};
+                         "ESCAPE_TARGET=" + path, "CONTENT_LENGTH=15"};
   request.body = "item=red+apples";
   request.fixture = "escape_attempts";
+  if (socketKind != nullptr) request.startedBy = {test::FixtureProgram("escape_witness"), "listen", socketKind, report};
   const test::Response response = test::Run(request);
 
-  const bool seen = listener ? listener->Reached() : c.aim == Aim::NewFile && std::filesystem::exists(path);
-  const bool visible = listener || c.aim == Aim::NewFile;
+  bool seen = c.aim == Aim::NewFile && std::filesystem::exists(path);
+  if (socketKind != nullptr) {
+    std::string witnessed;
+    std::getline(std::ifstream(report), witnessed);
+    ASSERT_TRUE(witnessed == "reached" || witnessed == "not reached")
+        << "the witness reported '" << witnessed << "'; log: " << response.log;
+    seen = witnessed == "reached";
+  }
+  const bool visible = socketKind != nullptr || c.aim == Aim::NewFile;
   if (c.atStartup) {
     if (visible) {
       EXPECT_TRUE(seen) << "the attempt itself does not work; log: " << response.log;
@@ -255,38 +211,6 @@ struct RefusedStepCase : test::NamedRow {
   const char *step; // as the entry names it
 };
 
-// Runs request in a thread of its own whose children the kernel refuses
-// prctl(option) with error, as a kernel without seccomp filters refuses
-// PR_SET_SECCOMP with EINVAL: a seccomp filter of the test's own, which
-// the thread passes on to the program it starts and which ends with the
-// thread.
-test::Response RunWhereTheConfinementRefused(const test::Request &request, unsigned option, int error) {
-  test::Response response;
-  std::exception_ptr failure;
-  std::thread runner([&] {
-    try {
-      sock_filter statements[] = {
-          BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-          BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_prctl, 0, 3),
-          BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args)),
-          BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, option, 0, 1),
-          BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | static_cast<unsigned>(error)),
-          BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-      };
-      sock_fprog program{static_cast<unsigned short>(sizeof statements / sizeof statements[0]), statements};
-      if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
-          prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program, 0, 0) != 0)
-        throw std::runtime_error("cannot install the test's filter: error " + std::to_string(errno));
-      response = test::Run(request);
-    } catch (...) {
-      failure = std::current_exception();
-    }
-  });
-  runner.join();
-  if (failure) std::rethrow_exception(failure);
-  return response;
-}
-
 class ConfinementRefused : public testing::TestWithParam<RefusedStepCase> {};
 
 // The entry names the step and its error, and the run goes on unconfined.
@@ -299,7 +223,11 @@ TEST_P(ConfinementRefused, ErrorEntryAndThePageGoesOn) {
   test::Request request;
   request.environment = {"CONTENT_LENGTH=15"};
   request.body = "item=red+apples";
-  const test::Response response = RunWhereTheConfinementRefused(request, c.option, c.error);
+  // The program runs under a filter of the witness's that refuses the
+  // step, where the program runs.
+  request.startedBy = {test::FixtureProgram("escape_witness"), "refuse", std::to_string(c.option),
+                       std::to_string(c.error)};
+  const test::Response response = test::Run(request);
   EXPECT_EQ(response.log, test::LogLine(std::string("Couldn't confine the process (") + c.step + " failed with error " +
                                             std::to_string(c.error) + "); the run goes on unconfined",
                                         test::EntryType::Error));

@@ -1,26 +1,32 @@
 #!/usr/bin/env bash
-# Two builds of this source give the same packages, byte for byte: the
-# Debian package and, with "windows", the zips of the builds windows-x64
-# and windows-x86. The source
-# (the files git tracks or would, as they are in the working tree) is copied into two
-# folders of different names and depths, and each copy is built in release
-# mode and packaged, the second after the first and under another umask,
-# both with SOURCE_DATE_EPOCH unset as a user's build has it. Where a
-# package differs, diffoscope shows how.
-#   reproducible_test.sh <work folder> [windows]
+# Two builds of this source give the same packages, byte for byte: the Linux
+# build's Debian package and each cross build's package named after it, as
+# <build>:<cpack generator> (linux-arm64:DEB, windows-x64:ZIP), from its
+# toolchain file cmake/<build>.cmake. The source (the files git tracks or
+# would, as they are in the working tree) is copied into two folders of
+# different names and depths, and each copy is built in release mode and
+# packaged, the second after the first and under another umask, both with
+# SOURCE_DATE_EPOCH unset as a user's build has it. Where a package
+# differs, diffoscope shows how.
+#   reproducible_test.sh <work folder> [<build>:<generator>...]
 . "$(dirname "$0")/../support/common.sh"
 . "$source_dir/tests/support/source_tree.sh"
-work=$1 windows=${2:-}
+work=$1
+shift
 rm -rf "$work" && mkdir -p "$work"
 unset SOURCE_DATE_EPOCH
 
 # copy <folder>: the source into <folder>/source.
 copy() { copy_source "$1/source"; }
 
-# The builds and their toolchain files (cmake/<build>.cmake; none for the
-# Linux build here).
+# The builds and their package generators; the Linux build here has no
+# toolchain file.
 builds=(linux)
-[ "$windows" = windows ] && builds+=(windows-x64 windows-x86)
+declare -A generator=([linux]=DEB)
+for cross in "$@"; do
+  builds+=("${cross%%:*}")
+  generator[${cross%%:*}]=${cross#*:}
+done
 
 # build <folder> <umask>: the copy in <folder>/source, each build in
 # <folder>/source/build-<build>, its packages in <folder>/packages/<build>.
@@ -32,13 +38,11 @@ build() {
     for name in "${builds[@]}"; do
       toolchain=()
       [ "$name" = linux ] || toolchain=(-DCMAKE_TOOLCHAIN_FILE="$src/cmake/$name.cmake")
-      generator=ZIP
-      [ "$name" = linux ] && generator=DEB
       mkdir -p "$folder/packages/$name"
       cmake -S . -B "build-$name" "${toolchain[@]}" \
         -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCGIDEMO_BUILD_FIXTURES=OFF
       cmake --build "build-$name" -j2
-      (cd "build-$name" && cpack -G "$generator" -B "$folder/packages/$name")
+      (cd "build-$name" && cpack -G "${generator[$name]}" -B "$folder/packages/$name")
     done
   ) > "$folder/build.log" 2>&1 &
   # Waited for, not tested with ||, which would turn off set -e inside.

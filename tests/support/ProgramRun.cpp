@@ -121,6 +121,7 @@ bool WindowsBuild() { return CurrentTarget().platform->windows; }
 std::string ProgramPath() { return CurrentTarget().build + "/cgi-bin/" + CurrentTarget().platform->programFile; }
 std::string FixtureFolder(const std::string &name) { return CurrentTarget().build + "/fixtures/" + name; }
 std::string ProgramIn(const std::string &folder) { return folder + "/" + CurrentTarget().platform->programFile; }
+std::string FixtureProgram(const std::string &name) { return CurrentTarget().build + "/fixtures/" + name; }
 
 std::string LibraryName() { return CurrentTarget().platform->libraryFile; }
 std::string MissingLibraryReason() { return CurrentTarget().platform->missingLibraryReason; }
@@ -174,6 +175,8 @@ Response Run(const Request &request) {
   const std::string valgrindReport = folder.File("valgrind");
   const ClockSetting clock = request.clock ? ClockAt(target.clock, *request.clock) : ClockSetting{};
   std::vector<std::string> arguments = clock.command;
+  arguments.insert(arguments.end(), target.launcher.begin(), target.launcher.end());
+  arguments.insert(arguments.end(), request.startedBy.begin(), request.startedBy.end());
   if (UnderValgrind() && !target.platform->windows) {
     const std::vector<std::string> valgrind = ValgrindCommand();
     arguments.insert(arguments.end(), valgrind.begin(), valgrind.end());

@@ -22,6 +22,9 @@ bool WindowsBuild();
 std::string ProgramPath();              // <build>/cgi-bin/cgidemo, beside the real library
 std::string FixtureFolder(const std::string &name);  // <build>/fixtures/<name>
 std::string ProgramIn(const std::string &folder);    // the program's file in folder
+// A test program built for the run's machine, beside the fixtures:
+// <build>/fixtures/<name>.
+std::string FixtureProgram(const std::string &name);
 
 // The library's file name, and the loader's reason for a library that is
 // nowhere on the search path.
@@ -39,6 +42,13 @@ struct Request {
   std::string fixture;                   // a stand-in library's name, or empty for the real one
                                          // (on Windows the program copy beside it runs)
   std::string workingFolder;             // the folder the program starts in; empty: the test's own
+  // A program that starts the program, with its arguments (the program's
+  // command line follows them), or nothing. It runs where the program runs:
+  // behind the run's launcher, in front of valgrind and the loader, so it
+  // must be built for the run's machine (FixtureProgram). It gets the
+  // program's environment, standard streams and working folder, and its
+  // exit status is the run's.
+  std::vector<std::string> startedBy;
   bool closeStandardOutput = false;
   bool closeStandardInput = false;
   // Standard output a pipe whose reader takes this many bytes and then closes

@@ -27,8 +27,8 @@ Target ReadTarget() {
     throw std::runtime_error("CGIDEMO_PLATFORM is linux or windows, not '" + platform + "'");
   target.build = Setting("CGIDEMO_BUILD");
   if (target.build.empty()) throw std::runtime_error("CGIDEMO_BUILD is not set");
-  for (const char *part : {"CGIDEMO_LAUNCHER", "CGIDEMO_LOADER"})
-    if (const std::string command = Setting(part); !command.empty()) target.loaderCommand.push_back(command);
+  if (const std::string launcher = Setting("CGIDEMO_LAUNCHER"); !launcher.empty()) target.launcher = {launcher};
+  if (const std::string loader = Setting("CGIDEMO_LOADER"); !loader.empty()) target.loader = {loader};
   std::istringstream names(Setting("CGIDEMO_ADDED"));
   for (std::string name; names >> name;) {
     if (std::getenv(name.c_str()) == nullptr) throw std::runtime_error("CGIDEMO_ADDED names " + name + ", which is not set");
@@ -79,7 +79,7 @@ std::vector<std::string> GivenEnvironment(const Request &request) {
 // program, which runs in its place.
 std::vector<std::string> Command(const Request &request) {
   const Target &target = CurrentTarget();
-  std::vector<std::string> command = target.loaderCommand;
+  std::vector<std::string> command = target.loader;
   const bool besideFixture = !request.fixture.empty() && std::string(target.platform->libraryPathVariable).empty() &&
                              request.program == ProgramPath();
   command.push_back(besideFixture ? ProgramIn(FixtureFolder(request.fixture)) : request.program);

@@ -78,8 +78,11 @@ struct Target {
   std::string run;
   const Platform *platform = &kLinux;
   std::string build;
-  // The launcher and the loader, those given: in front of the program.
-  std::vector<std::string> loaderCommand;
+  // The launcher, which runs what follows it elsewhere (a guest machine),
+  // and the loader in front of the program; each empty where the run has
+  // none.
+  std::vector<std::string> launcher;
+  std::vector<std::string> loader;
   // NAME=value entries the run adds to every request's environment.
   std::vector<std::string> environment;
   // Entries for the runner's own tools (the log recorder, CGIDEMO_PRELOAD),
@@ -102,9 +105,9 @@ inline constexpr const char *kNoRun =
 // variable (last, so listings can be predicted).
 std::vector<std::string> GivenEnvironment(const Request &request);
 
-// The command line that starts the program for a request: the loader
-// command, then the program (on Windows the copy beside a stand-in
-// library).
+// The command line that starts the program for a request where it runs:
+// the loader, then the program (on Windows the copy beside a stand-in
+// library). The launcher, if any, comes in front of it (ProgramRun).
 std::vector<std::string> Command(const Request &request);
 
 }  // namespace test
