@@ -66,11 +66,16 @@
 #                PREPARE, START, STOP, CLOCK and PREFIX from it
 #   LAUNCHER     a command put in front of the loader that runs it elsewhere
 #                (a guest machine), with the same environment, folder,
-#                standard streams and exit status; nothing to run it here
+#                standard streams and exit status; nothing to run it here.
+#                A test's own program that starts the program (a witness
+#                of escape attempts, a memory meter: Request::startedBy in
+#                tests/support/ProgramRun.h) runs behind it, so it is built
+#                with the run's fixtures, for the run's machine
 #   TMPDIR       (with a launcher) a folder seen at the same path where the
-#                launcher runs the loader: the end-to-end tables make their
-#                temporary folders there (as their TMPDIR; not the program's
-#                or Wine's, which would put its server's socket there)
+#                launcher runs the loader: the end-to-end and bad-input
+#                tables make their temporary folders there (as their TMPDIR;
+#                not the program's or Wine's, which would put its server's
+#                socket there)
 #   PREPARE      the command of the test <run>.prepare, which <run>.start
 #                waits for: a set-up made once and kept between test runs
 #                (a guest machine's image), which may take long; or nothing
