@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <regex>
+#include <sstream>
 
 #include "ExpectedPage.h"
 #include "ProgramRun.h"
@@ -189,12 +190,19 @@ TEST_P(ReaderGone, RunEndsNormallyAndTheLossIsReported) {
   const test::Response whole = test::Run(request);
   ASSERT_EQ(whole.exitStatus, 0);
 
-  request.readerLeavesAfter = c.readerTakes;
+  // The reader is a program of its own where the program runs, so the pipe
+  // is that machine's (a guest's too).
+  const std::string taken = std::filesystem::path(testing::TempDir()) / ("taken_" + std::string(c.name));
+  request.startedBy = {test::FixtureProgram("reader_leaves"), std::to_string(c.readerTakes), taken};
   const test::Response response = test::Run(request);
   EXPECT_EQ(response.exitStatus, 0);
+  std::ostringstream arrived;
+  arrived << std::ifstream(taken, std::ios::binary).rdbuf();
+  const std::string page = arrived.str();
+  std::filesystem::remove(taken);
   // (The two runs may see different seconds; dates are equally long.)
-  EXPECT_EQ(response.page.size(), c.readerTakes);
-  EXPECT_TRUE(test::WithoutDate(response.page) == test::WithoutDate(whole.page.substr(0, c.readerTakes)))
+  EXPECT_EQ(page.size(), c.readerTakes);
+  EXPECT_TRUE(test::WithoutDate(page) == test::WithoutDate(whole.page.substr(0, c.readerTakes)))
       << "what arrived is the page's start";
   if (!c.lossSeen) {
     EXPECT_EQ(response.log, "");

@@ -95,20 +95,6 @@ void WriteInPieces(int writer, const std::string &body, std::size_t piece) {
   close(writer);
 }
 
-// Reads count bytes (fewer if the writer ends first) and closes the pipe.
-std::string ReadThenLeave(int reader, std::size_t count) {
-  std::string taken;
-  char chunk[4096];
-  while (taken.size() < count) {
-    ssize_t n = read(reader, chunk, std::min(sizeof chunk, count - taken.size()));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    taken.append(chunk, static_cast<std::size_t>(n));
-  }
-  close(reader);
-  return taken;
-}
-
 }  // namespace
 
 bool UnderValgrind() {
@@ -153,17 +139,8 @@ Response Run(const Request &request) {
     posix_spawn_file_actions_adddup2(&actions, bodyPipe[0], 0);
   else
     posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
-  int pipeEnds[2] = {-1, -1};
-  if (request.readerLeavesAfter && pipe2(pipeEnds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
-  // A reader that takes nothing is gone before the program starts.
-  if (request.readerLeavesAfter == std::size_t{0}) {
-    close(pipeEnds[0]);
-    pipeEnds[0] = -1;
-  }
   if (request.closeStandardOutput)
     posix_spawn_file_actions_addclose(&actions, 1);
-  else if (request.readerLeavesAfter)
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
   else
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -199,10 +176,8 @@ Response Run(const Request &request) {
   pid_t pid;
   int spawned = posix_spawn(&pid, arguments[0].c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
-  if (pipeEnds[1] != -1) close(pipeEnds[1]);
   if (bodyPipe[0] != -1) close(bodyPipe[0]);
   if (spawned != 0) {
-    if (pipeEnds[0] != -1) close(pipeEnds[0]);
     if (bodyPipe[1] != -1) close(bodyPipe[1]);
     throw std::runtime_error("cannot start " + arguments[0]);
   }
@@ -210,7 +185,6 @@ Response Run(const Request &request) {
   if (request.bodyInPiecesOf)
     bodyWriter = std::thread(WriteInPieces, bodyPipe[1], std::cref(request.body), *request.bodyInPiecesOf);
   Response response;
-  if (pipeEnds[0] != -1) response.page = ReadThenLeave(pipeEnds[0], *request.readerLeavesAfter);
   int status = 0;
   waitpid(pid, &status, 0);
   if (bodyWriter.joinable()) bodyWriter.join();
@@ -218,7 +192,7 @@ Response Run(const Request &request) {
   response.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   if (UnderValgrind() && response.exitStatus == 99)
     throw std::runtime_error("valgrind found errors:\n" + ReadWhole(valgrindReport));
-  if (!request.closeStandardOutput && !request.readerLeavesAfter) response.page = ReadWhole(out);
+  if (!request.closeStandardOutput) response.page = ReadWhole(out);
   if (UnderValgrind()) response.page = WithoutValgrindEntry(response.page);
   response.log = target.platform->normalisedLog(ReadWhole(err));
   response.logTypes = target.platform->logTypes(ReadWhole(logRecord), response.log);

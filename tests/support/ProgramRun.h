@@ -51,10 +51,6 @@ struct Request {
   std::vector<std::string> startedBy;
   bool closeStandardOutput = false;
   bool closeStandardInput = false;
-  // Standard output a pipe whose reader takes this many bytes and then closes
-  // its end, as a client that hangs up mid-page (0: closed before the program
-  // starts); the bytes it took are the page.
-  std::optional<std::size_t> readerLeavesAfter;
   // Standard input a pipe that the body is written to in pieces of this many
   // bytes, with a pause after each, as a client on a slow link sends it.
   std::optional<std::size_t> bodyInPiecesOf;
