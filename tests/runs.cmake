@@ -370,6 +370,40 @@ function(run_tests run)
   endif()
 endfunction()
 
+# run_gtest(<run> <program> <list> [FILTER <filter>] [LABELS <labels...>]
+#           [PROPERTIES <name> <value>...])
+# A GoogleTest program's tests as tests of the run, <run>.<test>, those the
+# GoogleTest filter leaves in: listed when ctest starts (DISCOVERY_MODE
+# PRE_TEST, which lets the loop over the runs in tests/CMakeLists.txt
+# register them) in the variable <list>, built after the run's cross build,
+# with their temporary folders where the run's launcher sees them too
+# (TMPDIR), and made part of the run by run_tests() with the given labels
+# and properties. A GTEST_SKIP shows as skipped (gtest_discover_tests gives
+# each test a SKIP_REGULAR_EXPRESSION for GoogleTest's "[  SKIPPED ]").
+function(run_gtest run program list)
+  cmake_parse_arguments(G "" "FILTER" "LABELS;PROPERTIES" ${ARGN})
+  if(${run}_CROSS)
+    add_dependencies(${program} ${run})
+  endif()
+  set(tmp)
+  if(${run}_TMPDIR)
+    set(tmp TMPDIR=${${run}_TMPDIR})
+  endif()
+  set(filter)
+  if(G_FILTER)
+    set(filter TEST_FILTER ${G_FILTER})
+  endif()
+  get_target_property(folder ${program} BINARY_DIR)
+  gtest_discover_tests(${program}
+    TEST_PREFIX ${run}.
+    ${filter}
+    TEST_LIST ${list}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 30
+    WORKING_DIRECTORY ${folder})
+  run_tests(${run} TEST_LIST ${list} ENVIRONMENT ${tmp} LABELS ${G_LABELS} PROPERTIES ${G_PROPERTIES})
+endfunction()
+
 # run_start_stop(<run>): the set-up and clean-up tests of the run's fixture,
 # where it has one, and the preparation the set-up waits for. The set-up and
 # clean-up run in the run's environment and skip where the run does.
