@@ -18,7 +18,9 @@ for arg in "$@"; do
     *) echo "usage: $0 [--system]" >&2; exit 2 ;;
   esac
 done
+started=$SECONDS
 ./scripts/install-deps.sh
+echo "== installing what this machine lacks took $((SECONDS - started)) s"
 workflow=suite
 if [ "$system_tests" = 1 ]; then
   workflow=suite-with-system
