@@ -3,7 +3,8 @@
 # that runs go through (tests/runs.cmake, GUEST; see guest.sh and
 # machine.sh, which gives the guest's qemu, kernel and packages), and prints
 # its folder:
-#   /var/cache/cgidemo/guest/<release>-<guest>-<hash of this script and machine.sh>/
+#   /var/cache/cgidemo/guest/<release>-<guest>-<hash of this script, machine.sh
+#   and tests/support/debian_archive.sh>/
 #     vmlinuz, initrd.img  Debian's kernel, with an initramfs of only the
 #                          virtio, 9p and ext4 modules
 #     root.img             ext4 root: debootstrap --variant=minbase of this
@@ -32,9 +33,9 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 guest=${1:?usage: image.sh <guest> [--print]}
 eval "$("$here/machine.sh" "$guest")"
-. /etc/os-release
-release=$VERSION_CODENAME
-hash=$(cat "$here/image.sh" "$here/machine.sh" | sha256sum | cut -c1-12)
+. "$here/../support/debian_archive.sh"
+release=$debian_release
+hash=$(cat "$here/image.sh" "$here/machine.sh" "$here/../support/debian_archive.sh" | sha256sum | cut -c1-12)
 cache=${CGIDEMO_GUEST_CACHE:-/var/cache/cgidemo/guest}
 out=$cache/$release-$guest-$hash
 if [ "${2:-}" = --print ] || [ -f "$out/complete" ]; then
@@ -74,24 +75,11 @@ step() {
   step_start=$SECONDS
 }
 
-# The Debian archive this machine installs from (its apt sources, one-line
-# or deb822): the release's own suite and its updates and security suites.
-sources=$(
-  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-    [ -f "$f" ] && awk -v r="$release" '$1 == "deb" && $3 ~ "^" r "(-|$)" { print $2 " " $3 }' "$f"
-  done
-  for f in /etc/apt/sources.list.d/*.sources; do
-    [ -f "$f" ] && awk -v r="$release" '
-      function flush() { if (uris != "" && types ~ /(^| )deb( |$)/) { n = split(uris, u, " "); m = split(suites, s, " ")
-          for (i = 1; i <= n; i++) for (j = 1; j <= m; j++) if (s[j] ~ "^" r "(-|$)") print u[i] " " s[j] }
-        uris = ""; suites = ""; types = "" }
-      /^[ \t]*$/ { flush(); next }
-      /^Types:/ { types = $0; sub(/^Types:[ \t]*/, "", types) }
-      /^URIs:/ { uris = $0; sub(/^URIs:[ \t]*/, "", uris) }
-      /^Suites:/ { suites = $0; sub(/^Suites:[ \t]*/, "", suites) }
-      END { flush() }' "$f"
-  done | sort -u)
-mirror=$(awk -v r="$release" '$2 == r { print $1; exit }' <<<"$sources")
+# The Debian archive this machine installs from: the release's own suite
+# and its updates and security suites (tests/support/debian_archive.sh,
+# sourced above).
+sources=$debian_sources
+mirror=$debian_mirror
 [ -n "$mirror" ] || { echo "no Debian archive for $release in /etc/apt/sources.list*"; exit 1; }
 echo "guest: $guest; archive: $mirror; sources:"
 echo "$sources"
@@ -111,7 +99,7 @@ boot() {
 if [ "$foreign" = no ]; then
   debootstrap --variant=minbase --arch="$guest" --include=iproute2 "$release" "$root" "$mirror"
   step debootstrap
-  awk '{ print "deb " $1 " " $2 " main" }' <<<"$sources" >"$root/etc/apt/sources.list"
+  debian_sources_list >"$root/etc/apt/sources.list"
   mount -t proc proc "$root/proc"
   mount -t sysfs sys "$root/sys"
   in_root() { chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive "$@"; }
@@ -145,7 +133,7 @@ else
   # shellcheck disable=SC2086
   [ -z "$packages" ] || { echo "a guest of another architecture takes no packages beyond minbase ($packages)"; exit 1; }
   debootstrap --foreign --variant=minbase --arch="$guest" --include=busybox-static "$release" "$root" "$mirror"
-  awk '{ print "deb " $1 " " $2 " main" }' <<<"$sources" >"$root/etc/apt/sources.list"
+  debian_sources_list >"$root/etc/apt/sources.list"
   step "debootstrap, first stage"
   # The initramfs: the guest's static busybox, the modules that mount the
   # root and the shares (with those they need, in order), and an /init that
