@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""Each Linux run runs every row the run linux runs, of the suites both
-rows name (SUITES in tests/runs.cmake): a run through a guest machine or
-under valgrind leaves no row out by accident. The rows are read as ctest
-lists them in the build (the tables are listed when ctest starts), a
-suite's tests by its label.
+"""Each Linux run runs every row the run linux runs of the suites it is
+given (tests/CMakeLists.txt: a cross build every suite linux runs, valgrind
+those its row names; SUITES in tests/runs.cmake): a run through a guest
+machine or under valgrind leaves no row out by accident. The rows are read
+as ctest lists them in the build (the tables are listed when ctest starts),
+a suite's tests by its label.
 
     runs_alike_test.py <ctest> <build folder> <run>:<suite>,<suite>... ...
 """
