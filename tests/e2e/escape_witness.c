@@ -50,7 +50,7 @@ static unsigned number(const char *text) {
   return (unsigned)value;
 }
 
-static int refuse(unsigned option, unsigned error, char **command) {
+static _Noreturn void refuse(unsigned option, unsigned error, char **command) {
   struct sock_filter statements[] = {
       BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)),
       BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_prctl, 0, 3),
@@ -121,7 +121,7 @@ static int listen_and_run(const char *kind, const char *report, char **command) 
 
 int main(int argc, char **argv) {
   if (argc >= 5 && strcmp(argv[1], "listen") == 0) return listen_and_run(argv[2], argv[3], argv + 4);
-  if (argc >= 5 && strcmp(argv[1], "refuse") == 0) return refuse(number(argv[2]), number(argv[3]), argv + 4);
+  if (argc >= 5 && strcmp(argv[1], "refuse") == 0) refuse(number(argv[2]), number(argv[3]), argv + 4);
   dprintf(2, "usage: escape_witness listen <kind> <report> <command...>\n"
              "       escape_witness refuse <option> <error> <command...>\n");
   return 2;

@@ -43,7 +43,7 @@ std::string WineDebugString(const std::string &text) {
 // The request's environment and the run's entries, then the variables Wine
 // adds of its own, as a probe program (environment_probe.c) started the
 // same way lists them. Known environments are asked once.
-std::vector<std::string> WineEffectiveEnvironment(const Target &target, const Request &request) {
+std::vector<std::string> WineEffectiveEnvironment(const Target &, const Request &request) {
   const std::vector<std::string> given = GivenEnvironment(request);
   static std::mutex mutex;
   static std::map<std::vector<std::string>, std::vector<std::string>> known;
@@ -52,7 +52,7 @@ std::vector<std::string> WineEffectiveEnvironment(const Target &target, const Re
   if (found != known.end()) return found->second;
   Request probe;
   probe.environment = request.environment;
-  probe.program = target.build + "/fixtures/environment_probe.exe";
+  probe.program = FixtureProgram("environment_probe.exe");
   const Response listed = Run(probe);
   std::vector<std::string> entries;
   for (std::size_t start = 0; start < listed.page.size();) {
