@@ -47,9 +47,9 @@ Examples for lighttpd and for nginx with fcgiwrap are in
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# The Debian architecture: a cross build's toolchain file names it
-# (CGIDEMO_ARTEFACT_ARCH, cmake/linux-arm64.cmake); CPack would ask dpkg,
-# which names this machine's. A native build is this machine's.
+# The Debian architecture the compiler builds for (CGIDEMO_ARTEFACT_ARCH,
+# cmake/ArtefactArch.cmake); CPack would ask dpkg, which names this
+# machine's. Where the compiler's target is not Debian's, this machine's.
 if(CGIDEMO_ARTEFACT_ARCH)
   set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${CGIDEMO_ARTEFACT_ARCH})
 else()

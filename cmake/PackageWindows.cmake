@@ -1,7 +1,6 @@
 # What a Windows user downloads: `cpack -G ZIP` in a Windows build folder
-# gives cgidemo-<version>-<CGIDEMO_ARTEFACT_ARCH>.zip (win32 or win64, which
-# the toolchain file cmake/windows-x86.cmake or windows-x64.cmake sets), which holds, in its top
-# folder,
+# gives cgidemo-<version>-<CGIDEMO_ARTEFACT_ARCH>.zip (win32 or win64, from
+# the compiler: cmake/ArtefactArch.cmake), which holds, in its top folder,
 #   cgidemo.exe, quenmark.dll    the program and its library, side by side
 #   TEST.HTM                     the companion form, posting to cgidemo.exe
 #   README.txt                   placing and serving it, the event source
@@ -31,8 +30,8 @@ set(CPACK_PACKAGE_NAME cgidemo)
 set(CPACK_PACKAGE_VENDOR "The cgidemo developers")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 if(NOT CGIDEMO_ARTEFACT_ARCH)
-  message(FATAL_ERROR "A Windows build takes its zip's suffix from its toolchain file (cmake/windows-x64.cmake, "
-                      "cmake/windows-x86.cmake), which sets CGIDEMO_ARTEFACT_ARCH")
+  message(FATAL_ERROR "No zip suffix for a Windows build with the compiler ${CMAKE_C_COMPILER} "
+                      "(an x86 or x86-64 target has win32 or win64; cmake/ArtefactArch.cmake)")
 endif()
 set(CPACK_SYSTEM_NAME ${CGIDEMO_ARTEFACT_ARCH})
 set(CPACK_PACKAGE_FILE_NAME cgidemo-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME})

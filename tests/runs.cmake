@@ -8,8 +8,8 @@
 # and configure preset <run> (CMakePresets.json), and its test preset <run>
 # where it has one.
 # Only the artefacts follow their ecosystems' names (the zips' win64 and
-# win32, Debian's arm64), which a cross build's toolchain file maps its
-# name to, once (CGIDEMO_ARTEFACT_ARCH there; ARTEFACT_ARCH here).
+# win32, Debian's arm64), which the build works out from its compiler
+# (cmake/ArtefactArch.cmake; ARTEFACT_ARCH here).
 #
 #   linux        the Linux build, run directly
 #   linux-arm64  the Linux build for arm64, in an arm64 guest machine (a
@@ -39,7 +39,8 @@
 #                libraries in fixtures/
 #   CROSS        ON for a build of its own, made from cmake/<run>.cmake by
 #                this build (run_cross_build() below), with its fixtures;
-#                ARTEFACT_ARCH and the C compiler are read from that file
+#                the C compiler is read from that file, ARTEFACT_ARCH from
+#                that compiler (cmake/ArtefactArch.cmake)
 #   PACKAGE      (CROSS) the package the cross build makes in its folder
 #                (a cpack generator: ZIP), or nothing
 #   SUITES       the suites that run against the build: e2e (the end-to-end
@@ -140,11 +141,10 @@ foreach(run windows-x64 windows-x86)
   set(${run}_STOP ${tools}/wine_prefix.sh stop)
 endforeach()
 
-# The columns a cross build's toolchain file gives: read in a scope of its
-# own, so nothing else it sets reaches this build.
+# The C compiler a cross build's toolchain file names: read in a scope of
+# its own, so nothing else it sets reaches this build.
 function(read_toolchain run)
   include(${PROJECT_SOURCE_DIR}/cmake/${run}.cmake)
-  set(${run}_ARTEFACT_ARCH ${CGIDEMO_ARTEFACT_ARCH} PARENT_SCOPE)
   set(${run}_C_COMPILER ${CMAKE_C_COMPILER} PARENT_SCOPE)
 endfunction()
 
@@ -228,7 +228,10 @@ foreach(run ${CGIDEMO_RUNS})
       endif()
       message(STATUS "${missing}: left out")
       list(REMOVE_ITEM CGIDEMO_RUNS ${run})
+      continue()
     endif()
+    # The artefacts' architecture, as the cross build works it out.
+    cgidemo_artefact_arch(${run}_ARTEFACT_ARCH ${CGIDEMO_${run}_C_COMPILER})
     string(REPLACE @ARTEFACT_ARCH@ "${${run}_ARTEFACT_ARCH}" ${run}_START "${${run}_START}")
   endif()
 endforeach()

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# plain_toolchain_test.sh <source> <work> <version>: a packager's own toolchain
+# file, which names only the system and the compilers, configures and builds
+# the program, and its package takes its ecosystem's name for the compiler's
+# target: the Windows zips cgidemo-<version>-win64.zip and -win32.zip (both
+# built and packed), the arm64 .deb's architecture (configured only: the
+# arm64 build's own run packs it).
+set -euo pipefail
+source=$1 work=$2 version=$3
+rm -rf "$work"
+mkdir -p "$work"
+failed=0
+
+plain_toolchain() {  # <file> <system> <C compiler> <C++ compiler>
+  printf 'set(CMAKE_SYSTEM_NAME %s)\nset(CMAKE_C_COMPILER %s)\nset(CMAKE_CXX_COMPILER %s)\n' "$2" "$3" "$4" > "$1"
+}
+
+for target in x86_64-w64-mingw32:win64 i686-w64-mingw32:win32; do
+  triple=${target%%:*} suffix=${target#*:}
+  build=$work/$suffix
+  plain_toolchain "$work/$suffix.cmake" Windows "$triple-gcc" "$triple-g++"
+  cmake -S "$source" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$work/$suffix.cmake" -DBUILD_TESTING=OFF >"$build.log" 2>&1 &&
+    cmake --build "$build" >>"$build.log" 2>&1 &&
+    (cd "$build" && cpack -G ZIP >>"$build.log" 2>&1) || { cat "$build.log"; echo "FAIL: the $suffix build"; failed=1; continue; }
+  zip=$build/cgidemo-$version-$suffix.zip
+  if [ -f "$zip" ] && unzip -l "$zip" | grep -q ' cgidemo\.exe$'; then
+    echo "ok: $triple with a plain toolchain file gives $(basename "$zip")"
+  else
+    echo "FAIL: no $zip with cgidemo.exe; the build made: $(cd "$build" && ls ./*.zip 2>/dev/null)"
+    failed=1
+  fi
+done
+
+build=$work/arm64
+plain_toolchain "$work/arm64.cmake" Linux aarch64-linux-gnu-gcc aarch64-linux-gnu-g++
+if cmake -S "$source" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$work/arm64.cmake" -DBUILD_TESTING=OFF >"$build.log" 2>&1; then
+  arch=$(sed -n 's/^set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
+  if [ "$arch" = arm64 ]; then
+    echo "ok: aarch64-linux-gnu with a plain toolchain file packs for Debian's arm64"
+  else
+    echo "FAIL: the arm64 build's package architecture is '$arch'"
+    failed=1
+  fi
+else
+  cat "$build.log"; echo "FAIL: configuring the arm64 build"; failed=1
+fi
+exit $failed
