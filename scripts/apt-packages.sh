@@ -6,7 +6,7 @@ apt_packages_script=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/apt-packages.s
 # installed <package> [<root folder>]: whether dpkg has it installed (on this
 # machine, or in the Debian root folder given).
 installed() {
-  [ "$(dpkg-query ${2:+--root="$2"} -W -f='${db:Status-Status}' "$1" 2>/dev/null)" = installed ]
+  [ "$(dpkg-query ${2:+"--root=$2"} -W -f='${db:Status-Status}' "$1" 2>/dev/null)" = installed ]
 }
 
 # missing_packages <packages...>: those not installed, one a line.
