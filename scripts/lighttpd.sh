@@ -13,11 +13,10 @@
 # Without --port, lighttpd_start takes a free loopback port (free-port.py),
 # and another when that one was taken meanwhile; a port given must not
 # answer yet. It returns once lighttpd answers there, and fails, saying so,
-# when it did not within 10 s. It sets
-# LIGHTTPD_PORT, LIGHTTPD_PID and LIGHTTPD_BREAKAGE_LOG (STATE/cgidemo.log:
-# the programs' standard error, where cgidemo's log entries land);
-# lighttpd's own messages go to STATE/lighttpd-error.log. The user running
-# the script runs the programs.
+# when it did not within 10 s. It sets LIGHTTPD_PORT, LIGHTTPD_PID and
+# LIGHTTPD_BREAKAGE_LOG (STATE/cgidemo.log: the programs' standard error,
+# where cgidemo's log entries land); lighttpd's own messages go to
+# STATE/lighttpd-error.log. The user running the script runs the programs.
 
 lighttpd_scripts=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$lighttpd_scripts/server-process.sh"

@@ -32,7 +32,6 @@ apache_side() {
   if [ -n "${APACHE_NETNS:-}" ]; then ip netns exec "$APACHE_NETNS" "$@"; else "$@"; fi
 }
 
-
 apache_start() {
   local work=$1 module=$2 site=$3 mpm
   case "$module" in
