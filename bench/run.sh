@@ -249,9 +249,9 @@ wrk.method = "POST"
 wrk.body = "item=red+apples"
 wrk.headers["Content-Type"] = "application/x-www-form-urlencoded"
 LUA
-# The server the tests use (tests/support/lighttpd.sh), without the access
-# log's write per request.
-. "$root/tests/support/lighttpd.sh"
+# The server the tests use (scripts/lighttpd.sh), without the access log's
+# write per request.
+. "$root/scripts/lighttpd.sh"
 trap lighttpd_stop EXIT
 lighttpd_start "$work/lighttpd" "$www" "$www/cgi-bin" --no-access-log
 port=$LIGHTTPD_PORT

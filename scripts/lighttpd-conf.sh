@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Writes a lighttpd config to standard output that serves a folder holding
 # TEST.HTM at / and runs the programs of a cgi-bin folder through mod_cgi
-# under /cgi-bin/. Used by ./run.sh, the web tests and
-# tests/support/lighttpd.sh (the other tests and the benchmark).
+# under /cgi-bin/. Used by scripts/lighttpd.sh, which starts lighttpd for
+# ./run.sh, the tests and the benchmark.
 #
 #   lighttpd-conf.sh --docroot DIR --cgi-bin DIR --port N --state-dir DIR [--no-access-log]
 #

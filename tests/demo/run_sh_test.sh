@@ -6,22 +6,49 @@
 # logs in BUILD_DIR/demo, and stops on Ctrl-C. A port that something already
 # answers on gives its message and exit 1 before anything is built; a PORT
 # that is no number gives its message. apt-get and sudo are stand-ins that
-# fail: nothing installed may be installed again.
+# fail: nothing installed may be installed again. Run by a user other than
+# root where packages are missing, it installs them through sudo.
 #   run_sh_test.sh <work folder>
 . "$(dirname "$0")/../support/common.sh"
 work=$1
 mkdir -p "$work"
 work=$(cd "$work" && pwd)
 build=$work/build
-rm -rf "$work/stubs" "$work/calls" "$work/never"
-mkdir -p "$work/stubs"
-for tool in apt-get sudo; do
-  printf '#!/bin/sh\necho "%s $*" >> "%s"\nexit 1\n' "$tool" "$work/calls" > "$work/stubs/$tool"
-  chmod 755 "$work/stubs/$tool"
-done
+rm -rf "$work/stubs" "$work/calls" "$work/never" "$work/as-user"
+# stub <folder> <tool> <record>: a stand-in for the tool that appends its
+# command line to the record and fails.
+stub() {
+  mkdir -p "$1"
+  printf '#!/bin/sh\necho "%s $*" >> "%s"\nexit 1\n' "$2" "$3" > "$1/$2"
+  chmod 755 "$1/$2"
+}
+stub "$work/stubs" apt-get "$work/calls"
+stub "$work/stubs" sudo "$work/calls"
 export PATH="$work/stubs:$PATH"
 run_sh=$source_dir/run.sh
-free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
+
+# Not root, where every package is missing (dpkg-query's stand-in knows
+# none): the install goes through sudo, and apt-get is not run without it.
+fail_context="not root"
+user=$work/as-user
+stub "$user/stubs" dpkg-query "$user/calls"
+stub "$user/stubs" apt-get "$user/calls"
+stub "$user/stubs" sudo "$user/calls"
+touch "$user/calls"
+chmod 666 "$user/calls"
+as_user=()
+[ "$(id -u)" != 0 ] || as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
+status=0
+"${as_user[@]}" env PATH="$user/stubs:$PATH" PORT="$("$source_dir/scripts/free-port.py")" \
+  BUILD_DIR="$work/never" "$run_sh" > "$user/out" 2>&1 || status=$?
+[ "$status" != 0 ] || fail "./run.sh went on after sudo failed"
+grep -qxF "Installing g++ make cmake lighttpd (apt-get, with sudo)" "$user/out" ||
+  { cat "$user/out" >&2; fail "no message that it installs with sudo"; }
+if grep '^apt-get ' "$user/calls" >&2; then fail "apt-get was run without sudo"; fi
+# sudo runs the helper ./test.sh installs with, for the four packages.
+grep -qE "^sudo .*install_packages.* $source_dir/scripts/apt-packages\.sh g\+\+ make cmake lighttpd\$" "$user/calls" ||
+  { cat "$user/calls" >&2; fail "sudo was not asked to install g++ make cmake lighttpd through scripts/apt-packages.sh"; }
+fail_context=
 
 # A PORT that is no number.
 for bad in abc 80x -1 "8 0"; do
@@ -35,7 +62,7 @@ fail_context=
 
 # The demo on a port of its own, in a build folder of its own. Job control
 # gives it a process group of its own, which Ctrl-C at a terminal signals.
-port=$(free_port)
+port=$("$source_dir/scripts/free-port.py")
 set -m
 PORT=$port BUILD_DIR=$build "$run_sh" > "$work/run.log" 2>&1 &
 demo=$!

@@ -55,7 +55,7 @@ case $action in
     rm -rf "$state/tmp"
     mkdir -p "$state/tmp"
     # A free port on this machine for the agent's forwarded one.
-    port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+    port=$("$here/../../scripts/free-port.py")
     shares=(-virtfs "local,path=$build,mount_tag=build,security_model=passthrough,id=build")
     append="cgidemo.share=build:$build"
     case "$state/" in

@@ -8,6 +8,7 @@
 #   no_service_test.sh <work folder>
 . "$(dirname "$0")/../support/common.sh"
 . "$source_dir/tests/newcomer/root_session.sh"
+. "$source_dir/scripts/apt-packages.sh"
 work=$1
 [ "$(id -u)" = 0 ] || die "needs root (debootstrap, chroot and namespaces)"
 mkdir -p "$work"
@@ -37,7 +38,7 @@ done
 SH
 in_root /bin/bash /root/install.sh apache2 > "$work/apache2.log" 2>&1 ||
   { tail -n 30 "$work/apache2.log" >&2; die "installing apache2 failed (see $work/apache2.log)"; }
-chroot "$ROOT" dpkg-query -W -f='${Status}' apache2 | grep -q "install ok installed" || die "apache2 is not installed"
+installed apache2 "$ROOT" || die "apache2 is not installed"
 if grep '^running: ' "$work/apache2.log" >&2; then fail "Apache runs after the install"; fi
 if [ -s "$ROOT/var/log/apache2/error.log" ]; then
   cat "$ROOT/var/log/apache2/error.log" >&2

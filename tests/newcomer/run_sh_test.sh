@@ -3,12 +3,15 @@
 # Debian of this machine's release (root.sh; no compiler, no CMake, no
 # valgrind), the source as a clone of it holds it (tests/support/
 # source_tree.sh), and ./run.sh started there as root. It must install what
-# it needs with apt, build, and serve: the form at / and the page for a POST
-# to /cgi-bin/cgidemo?a=1&b=2, both answered on the port it prints.
+# it needs with apt without letting a package start a service (the root's
+# invoke-rc.d and deb-systemd-invoke record what they are asked), build, and
+# serve: the form at / and the page for a POST to /cgi-bin/cgidemo?a=1&b=2,
+# both answered on the port it prints.
 #   run_sh_test.sh <work folder>
 . "$(dirname "$0")/../support/common.sh"
 . "$source_dir/tests/support/source_tree.sh"
 . "$source_dir/tests/newcomer/root_session.sh"
+. "$source_dir/scripts/apt-packages.sh"
 work=$1
 [ "$(id -u)" = 0 ] || die "needs root (debootstrap, chroot and namespaces)"
 mkdir -p "$work"
@@ -17,13 +20,14 @@ started=$SECONDS
 root_copy "$work"
 echo "root copied: $((SECONDS - started)) s"
 copy_source "$ROOT/root/cgidemo"
-# The root shares this machine's network: the lighttpd service that the
-# lighttpd package starts at install would take port 80 here. Debian's
-# policy-rc.d keeps it from starting; run.sh runs its own lighttpd.
-printf '#!/bin/sh\nexit 101\n' > "$ROOT/usr/sbin/policy-rc.d"
-chmod 755 "$ROOT/usr/sbin/policy-rc.d"
+# Nothing in the root forbids a service start: ./run.sh itself must. The
+# maintainer scripts' requests are recorded and carried out by nobody (the
+# root shares this machine's network, where a lighttpd service would take
+# port 80).
+[ ! -e "$ROOT/usr/sbin/policy-rc.d" ] || die "the minimal root has a policy-rc.d: the test shows nothing"
+record_service_requests || die "could not put the service request recorders in the root"
 
-port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+port=$("$source_dir/scripts/free-port.py")
 log=$work/run.log
 # In the background, as in_root.sh itself, so that killing it (SIGKILL)
 # ends them all.
@@ -46,9 +50,15 @@ echo "./run.sh served after $((SECONDS - started)) s"
 grep -qF "Installing g++ make cmake lighttpd (apt-get)" "$log" ||
   fail "./run.sh did not say it installs g++ make cmake lighttpd"
 for p in g++ make cmake lighttpd; do
-  chroot "$ROOT" dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
-    fail "$p is not installed in the root"
+  installed "$p" "$ROOT" || fail "$p is not installed in the root"
 done
+# A package asked to start its service (lighttpd does), and was refused.
+[ -n "$(service_requests)" ] || fail "no package asked for a service: the recorders were not called"
+if [ -n "$(service_starts_allowed)" ]; then
+  service_starts_allowed >&2
+  fail "./run.sh let a package start a service"
+fi
+[ ! -e "$ROOT/usr/sbin/policy-rc.d" ] || fail "./run.sh left a policy-rc.d behind"
 # The plain build needs no valgrind: the root has none.
 [ ! -e "$ROOT/usr/include/valgrind" ] || fail "the root has valgrind's headers: the test shows nothing"
 

@@ -10,6 +10,7 @@
 # reload (as in containers) is moved aside during the test and put back.
 #   install_test.sh <build folder> <version> <work folder>
 . "$(dirname "$0")/../support/common.sh"
+. "$source_dir/scripts/apt-packages.sh"
 build=$1 version=$2 work=$3
 rm -rf "$work" && mkdir -p "$work"
 refuse() { die "$*; the test leaves this machine alone"; }
@@ -20,7 +21,7 @@ refuse() { die "$*; the test leaves this machine alone"; }
 # below come after the wait, when another run has put everything back.
 exec 9> /run/lock/cgidemo-package-install-test
 flock -w 600 9 || refuse "another run of this test holds /run/lock/cgidemo-package-install-test"
-if dpkg-query -W -f='${Status}' cgidemo 2>/dev/null | grep -q "ok installed"; then refuse "cgidemo is installed already"; fi
+if installed cgidemo; then refuse "cgidemo is installed already"; fi
 # The machine's Apache service (private instances of other tests have their
 # own pid files and ports).
 if { [ -f /run/apache2/apache2.pid ] && kill -0 "$(cat /run/apache2/apache2.pid)" 2>/dev/null; } ||
@@ -45,7 +46,7 @@ cleanup() {
   pid=$(cat /run/apache2/apache2.pid 2>/dev/null || true)
   apache2ctl stop >/dev/null 2>&1 || true
   for _ in $(seq 100); do [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  if dpkg-query -W -f='${Status}' cgidemo 2>/dev/null | grep -q "ok installed"; then apt_get remove cgidemo >/dev/null; fi
+  if installed cgidemo; then apt_get remove cgidemo >/dev/null; fi
   if [ "$cgid_was_enabled" = no ]; then
     a2dismod -q cgid >/dev/null 2>&1 || true
     # a2enmod and a2dismod leave markers of who did what; only the old ones stay.

@@ -9,7 +9,7 @@
 #                     <folder of a library of version 1.18> <folder for the logs>
 . "$(dirname "$0")/../support/common.sh"
 . "$source_dir/tests/support/apache.sh"
-. "$source_dir/tests/support/lighttpd.sh"
+. "$source_dir/scripts/lighttpd.sh"
 program=$1 alone=$2 old=$3 logs=$4
 rm -rf "$logs" && mkdir -p "$logs"
 # The servers' user must reach what they run: the programs and libraries are

@@ -48,7 +48,7 @@ chmod -R a+rX "$tree"
 chmod 755 "$tree/usr/lib/cgi-bin/libquenmark.so"
 
 netns_pair
-free_port() { on_server python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
+free_port() { on_server "$source_dir/scripts/free-port.py"; }
 local_status() { on_server curl -s -o /dev/null -w '%{http_code}' "http://127.0.0.1:$port/$1"; }
 network_status() { from_network curl -s -o /dev/null -w '%{http_code}' "http://192.0.2.1:$port/$1"; }
 

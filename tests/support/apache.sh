@@ -15,7 +15,8 @@
 # runs inside it and listens on every address there (the namespace's lo
 # must be up); apache_url then works only from inside that namespace.
 
-. "$(dirname "${BASH_SOURCE[0]}")/server_process.sh"
+apache_scripts=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../scripts" && pwd)
+. "$apache_scripts/server-process.sh"
 
 # A new folder under /tmp that every user may enter, for a test's served
 # tree; the caller removes it.
@@ -29,10 +30,6 @@ served_folder() {
 # Runs a command in APACHE_NETNS when one is set, else here.
 apache_side() {
   if [ -n "${APACHE_NETNS:-}" ]; then ip netns exec "$APACHE_NETNS" "$@"; else "$@"; fi
-}
-
-apache_free_port() {
-  apache_side python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
 }
 
 apache_start() {
@@ -51,7 +48,7 @@ apache_start() {
   # Another process may take the port between probing and binding: try again.
   local attempt
   for attempt in 1 2 3 4 5; do
-    APACHE_PORT=$(apache_free_port)
+    APACHE_PORT=$(apache_side "$apache_scripts/free-port.py")
     local listen=127.0.0.1:$APACHE_PORT
     [ -z "${APACHE_NETNS:-}" ] || listen=$APACHE_PORT
     cat > "$work/apache2.conf" <<CONF

@@ -1,5 +1,6 @@
-# A server a test has just started, by its pid: waiting for it to answer,
-# saying it did not start, stopping it. Sourced by lighttpd.sh and apache.sh.
+# A server just started in the background, by its pid: waiting for it to
+# answer, saying it did not start, stopping it. Sourced by lighttpd.sh and
+# tests/support/apache.sh.
 
 # server_answers PID PROBE...: waits up to 10 s for the command PROBE to
 # succeed while process PID lives; fails once PID has died or time is up.
@@ -18,7 +19,7 @@ server_answers() {
 # server_not_started NAME LOG: the failure, with the server's error log;
 # returns 1.
 server_not_started() {
-  echo "FAIL: $1 did not start; its error log:" >&2
+  echo "$1 did not start; its error log ($2):" >&2
   cat "$2" >&2 2>/dev/null || true
   return 1
 }
