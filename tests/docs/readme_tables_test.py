@@ -1,11 +1,16 @@
 #!/usr/bin/env python3
-"""The README's layout and presets tables against the tree they describe.
+"""The README's tables and lists against the tree they describe.
 
 Every folder at the top of the source tree, and every folder under
 platform/ and tests/, is named in the layout table. Every test and
 workflow preset of CMakePresets.json that is not hidden is named in the
 presets table, and a test preset's row names each label its filter leaves
-out or takes in.
+out or takes in, and each part of the suite its configure preset leaves
+out. The Windows check programs' row names every check
+tests/windows/CMakeLists.txt registers. The README's words on the
+confinement's filter name the calls docs/robustness.md's table (which
+confinement_list_matches_doc holds against the code) allows, and those it
+refuses with an error.
 
     readme_tables_test.py <source folder>
 """
@@ -77,7 +82,50 @@ for kind, key in (("test", "testPresets"), ("workflow", "workflowPresets")):
                     failures.append(f"the presets table's row for the test preset {name} does not name the "
                                     f"label {label} its filter {way}s")
 
+        # What the configure preset turns off, in the row's words.
+        configure = next(p for p in presets["configurePresets"] if p["name"] == preset["configurePreset"])
+        for variable, words in (("CGIDEMO_FUZZ", "fuzz"), ("CGIDEMO_WINDOWS_TESTS", "Windows"),
+                                ("CGIDEMO_ARM64_TESTS", "arm64"), ("CGIDEMO_SANITIZE", "valgrind")):
+            off = "ON" if variable == "CGIDEMO_SANITIZE" else "OFF"
+            if configure.get("cacheVariables", {}).get(variable) == off and words not in " ".join(row):
+                failures.append(f"the presets table's row for the test preset {name} does not say that its "
+                                f"configure preset ({variable}={off}) leaves out the {words} tests")
+
+# The Windows check programs: each registered check is in the row of them.
+checks = re.findall(r"^\s*windows_check\(\$\{run\} (\w+) ",
+                    (source / "tests/windows/CMakeLists.txt").read_text(), re.MULTILINE)
+row = next((r for r in table_after("### Test runs and presets") if "Windows check programs" in r[1]), None)
+if not checks or row is None:
+    failures.append("no Windows checks in tests/windows/CMakeLists.txt, or no row of them in the README")
+else:
+    named = set(re.findall(r"`<run>\.(\w+)`", row[0]))
+    for check in sorted(set(checks) - named):
+        failures.append(f"the README's row of Windows checks does not name <run>.{check}")
+    for check in sorted(named - set(checks)):
+        failures.append(f"the README's row of Windows checks names <run>.{check}, which is not registered")
+
+# The filter: the README's words against docs/robustness.md's table.
+robustness = (source / "docs/robustness.md").read_text()
+calls = re.findall(r"^\| `(\w+)` \| (allowed|EPERM) \|", robustness, re.MULTILINE)
+allowed = {c for c, answer in calls if answer == "allowed"}
+refused = {c for c, answer in calls if answer == "EPERM"}
+confined = readme[readme.index("seccomp filter then lets it"):]
+lets = confined[:confined.index("; it cannot")]
+named = set(re.findall(r"`(\w+)`", lets))
+if not allowed or not refused:
+    failures.append("no filter table (| `call` | allowed |) in docs/robustness.md")
+for call in sorted(allowed - named):
+    failures.append(f"the README's words on the filter leave out {call}, which docs/robustness.md allows")
+for call in sorted(named - allowed):
+    failures.append(f"the README's words on the filter let {call} through, which docs/robustness.md does not")
+with_error = next((sentence for sentence in re.split(r"(?<=\.)\s", confined)
+                   if "refused with an error" in sentence), "")
+for call in sorted(refused):
+    if not re.search(rf"\b{call}\b", with_error):
+        failures.append(f"the README's sentence on calls refused with an error does not name {call}")
+
 for failure in failures:
     print(failure, file=sys.stderr)
-print(f"{len(folders)} folders and the presets checked against the README")
+print(f"{len(folders)} folders, the presets, {len(checks)} Windows checks and {len(calls)} filter rows "
+      "checked against the README")
 sys.exit(1 if failures else 0)
