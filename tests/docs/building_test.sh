@@ -34,10 +34,10 @@ no_python=(-DCMAKE_DISABLE_FIND_PACKAGE_Python3=ON -DCGIDEMO_CLANG= -DCGIDEMO_CL
            -DCGIDEMO_ARM64_TESTS=OFF)
 "$cmake" -S "$source_dir" -B "$work/no-python" "${no_python[@]}" > "$work/no-python.log" 2>&1 ||
   { cat "$work/no-python.log" >&2; die "configuring without python3 failed"; }
-grep -q "python3 not found: runs_alike and the README's tests are left out (Debian: python3)" \
+grep -q "python3 not found: runs_alike and the documents' tests (tests/docs) are left out (Debian: python3)" \
   "$work/no-python.log" || fail "no message that the tests run by python3 are left out"
 listed=$(cd "$work/no-python" && ctest -N)
-if grep -qE "runs_alike|readme_" <<<"$listed"; then fail "tests that need python3 are registered"; fi
+if grep -qE "runs_alike|readme_|hardening_flags_origin" <<<"$listed"; then fail "tests that need python3 are registered"; fi
 if "$cmake" -S "$source_dir" -B "$work/no-python-required" "${no_python[@]}" -DCGIDEMO_TESTS_REQUIRED=ON \
      > "$work/no-python-required.log" 2>&1; then
   fail "configuring with CGIDEMO_TESTS_REQUIRED=ON and no python3 succeeded"
