@@ -10,7 +10,9 @@ out. The Windows check programs' row names every check
 tests/windows/CMakeLists.txt registers. The README's words on the
 confinement's filter name the calls docs/robustness.md's table (which
 confinement_list_matches_doc holds against the code) allows, and those it
-refuses with an error.
+refuses with an error. The README's list of runs is tests/runs.cmake's.
+Every version the README and docs/ write (file names, project(), the
+number LibVersion gives) is project()'s.
 
     readme_tables_test.py <source folder>
 """
@@ -123,6 +125,30 @@ with_error = next((sentence for sentence in re.split(r"(?<=\.)\s", confined)
 for call in sorted(refused):
     if not re.search(rf"\b{call}\b", with_error):
         failures.append(f"the README's sentence on calls refused with an error does not name {call}")
+
+# The runs, as tests/runs.cmake lists them.
+runs = re.search(r"^set\(CGIDEMO_ALL_RUNS ([^)]*)\)", (source / "tests/runs.cmake").read_text(), re.MULTILINE)
+at = readme.index("### Test runs and presets")
+listed = readme[at:readme.index("A run's name is its build's everywhere", at)]
+listed = re.sub(r"\([^)]*\)", "", listed[listed.index("describes each run"):])
+named_runs = re.findall(r"`([\w-]+)`", listed)
+listed_runs = runs.group(1).split() if runs else []
+if not listed_runs or named_runs != listed_runs:
+    failures.append(f"the README's runs {named_runs} are not tests/runs.cmake's {listed_runs}")
+
+# The version: project()'s, wherever the documents write it.
+major, minor = re.search(r"^project\(cgidemo VERSION (\d+)\.(\d+)",
+                         (source / "CMakeLists.txt").read_text(), re.MULTILINE).groups()
+version, number = f"{major}.{minor}", str(int(major) * 100 + int(minor))
+documents = {"README.md": readme}
+documents.update({f"docs/{d.name}": d.read_text() for d in sorted((source / "docs").glob("*.md"))})
+for name, text in documents.items():
+    for pattern, want in ((r"cgidemo[_-](\d+\.\d+)[_-]", version), (r"VERSION (\d+\.\d+)", version),
+                          (r"`LibVersion\(\)` gives (\d+)", number), (r"(\d+) for \d+\.\d+\)", number),
+                          (r"\d+ for (\d+\.\d+)\)", version)):
+        for found in re.findall(pattern, text):
+            if found != want:
+                failures.append(f"{name} writes the version as {found} (/{pattern}/), project() says {want}")
 
 for failure in failures:
     print(failure, file=sys.stderr)
