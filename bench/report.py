@@ -148,11 +148,12 @@ def report(work):
           "lists every entry.")
     (s_small, ir_small, _, m_small), (s_big, ir_big, _, m_big) = scale["body"]
     limit = GOALS["body_memory_per_byte"] * s_big / 1024 + GOALS["body_memory_base_kib"]
-    memory_goal = (f"4 MiB + {GOALS['body_memory_per_byte']:g} times the body = {limit:,.0f} KiB: "
+    memory_goal = (f"{GOALS['body_memory_base_kib'] / 1024:g} MiB + {GOALS['body_memory_per_byte']:g} times "
+                   f"the body = {limit:,.0f} KiB: "
                    f"{verdict(m_big <= limit)}")
     w("")
     w(f"Peak memory for the body: {m_small:,} KiB at {s_small / 1048576:g} MiB, {m_big:,} KiB at "
-      f"{s_big / 1048576:g} MiB ({m_big * 1024 / s_big:.2f} times the body; goal at most {memory_goal}).")
+      f"{s_big / 1048576:g} MiB (its goal: the table below).")
     w("")
 
     marginal = {}
@@ -179,7 +180,6 @@ def report(work):
     w(f"| instructions per body byte at {s_big / 1048576:g} MiB / at {s_small / 1048576:g} MiB | "
       f"{per_byte_big:.2f} / {per_byte_small:.2f} = {per_byte_big / per_byte_small:.3f} | "
       f"≤ {linearity:g}: {verdict(per_byte_big / per_byte_small <= linearity)} |")
-    w(f"| start-up instructions / C reference | {startup:.3f} | {startup_goal} |")
     w("")
 
     p_ref, p_cgi = phases(work, "reference"), phases(work, "cgidemo")

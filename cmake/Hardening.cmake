@@ -20,11 +20,10 @@
 add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}=. -ffile-prefix-map=${CMAKE_BINARY_DIR}=build -Wdate-time)
 
 # ---------------------------------------------------------------------------
-# Hardening, Linux: what Debian's dpkg-buildflags gives a package built with
-# DEB_BUILD_MAINT_OPTIONS=hardening=+all (dpkg 1.22's set for amd64 and
-# arm64; Debian 12's dpkg 1.21 has all but stack-clash and the
-# control-flow flags), so the program, the library, the tests and ./run.sh's
-# build are hardened as Debian builds its own. Flag, and its cost at start-up:
+# Hardening, Linux: Debian's hardening flags and the newer ones of its later
+# dpkg (where each flag comes from: docs/hardening.md), so the program, the
+# library, the tests and ./run.sh's build are hardened as Debian builds its
+# own. Flag, and its cost at start-up:
 #   PIE (-fPIE, -pie)           GCC's default on Debian, named so no compiler
 #                               leaves it out: the program at a random address.
 #                               Cost: its relative relocations, applied by the

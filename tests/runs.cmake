@@ -4,9 +4,9 @@
 #
 # A run's name is its build's name everywhere: the ctest label and test
 # names <run>.<test>, the build folder build/<run>/ (the Linux build itself
-# for linux and valgrind), a cross build's toolchain file cmake/<run>.cmake
-# and configure preset <run> (CMakePresets.json), and its test preset <run>
-# where it has one.
+# for linux and valgrind), a cross build's toolchain file cmake/<run>.cmake,
+# and its configure preset <run> (CMakePresets.json) and test preset <run>
+# where it has them (the Windows builds have both, linux-arm64 a test preset).
 # Only the artefacts follow their ecosystems' names (the zips' win64 and
 # win32, Debian's arm64), which the build works out from its compiler
 # (cmake/ArtefactArch.cmake; ARTEFACT_ARCH here).

@@ -121,11 +121,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // 64 MiB posted: both echoes in full, no query listing. At most two
         // copies of the value live at once (the body as read, and a line
-        // built in place), so the run takes at most 4 MiB + 2.5 times the
-        // body.
+        // built in place), so the run stays within the benchmark's goal for
+        // a large body (tests/bad_input/CMakeLists.txt reads it).
         LargeCase{"Body64MiB", {"CONTENT_LENGTH=" + std::to_string(64 * kMiB)},
                   [] { return BodyOfSize(64 * kMiB); }, std::to_string(64 * kMiB),
-                  [] { return EchoesOfBodyOfSize(64 * kMiB); }, 4 + 64 * 5 / 2},
+                  [] { return EchoesOfBodyOfSize(64 * kMiB); },
+                  static_cast<long>(BODY_MEMORY_BASE_KIB / 1024 + 64 * BODY_MEMORY_PER_BODY_BYTE)},
         // A length but no body at all: nothing input, no query listing.
         LargeCase{"BodyEmpty", {"CONTENT_LENGTH=15", "QUERY_STRING=a=1"}, Text(""), "15", Text(NothingInput()),
                   64},

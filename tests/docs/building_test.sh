@@ -1,34 +1,48 @@
 #!/usr/bin/env bash
 # The README's "Building": configured where GoogleTest and clang cannot be
 # found, the build leaves the GoogleTest tables and the fuzz targets out,
-# each with a message naming the Debian package, and configures; with
-# CGIDEMO_TESTS_REQUIRED=ON (./test.sh's preset suite) the same is an error.
+# each with a message naming the Debian package, and configures; the same
+# where python3 cannot be found (GoogleTest as this machine has it) for the
+# tests run by python3; with CGIDEMO_TESTS_REQUIRED=ON (./test.sh's preset
+# suite) each is an error.
 # Only configured, never built.
 #   building_test.sh <cmake> <work folder>
 . "$(dirname "$0")/../support/common.sh"
 cmake=$1 work=$2
 rm -rf "$work" && mkdir -p "$work"
-# GoogleTest not found, clang not found (an empty path counts as not found).
-without=(-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCGIDEMO_CLANG= -DCGIDEMO_CLANGXX= -DCGIDEMO_WINDOWS_TESTS=OFF)
+# left_out <case> <tests' regex> <error> <flags...>: configured with the
+# flags (and clang not found: an empty path counts as not found), each line
+# of $messages is said and no test matching the regex is registered; with
+# CGIDEMO_TESTS_REQUIRED=ON too, configuring fails with the error.
+common=(-DCGIDEMO_CLANG= -DCGIDEMO_CLANGXX= -DCGIDEMO_WINDOWS_TESTS=OFF -DCGIDEMO_ARM64_TESTS=OFF)
+left_out() {
+  local case=$1 tests=$2 error=$3 message
+  shift 3
+  "$cmake" -S "$source_dir" -B "$work/$case" "${common[@]}" "$@" > "$work/$case.log" 2>&1 ||
+    { cat "$work/$case.log" >&2; die "configuring $case failed"; }
+  for message in "${messages[@]}"; do
+    grep -q "$message" "$work/$case.log" || fail "$case: no message '$message'"
+  done
+  if (cd "$work/$case" && ctest -N) | grep -qE "$tests"; then fail "$case: tests that need it are registered"; fi
+  if "$cmake" -S "$source_dir" -B "$work/$case-required" "${common[@]}" "$@" -DCGIDEMO_TESTS_REQUIRED=ON \
+       > "$work/$case-required.log" 2>&1; then
+    fail "$case: configuring with CGIDEMO_TESTS_REQUIRED=ON succeeded"
+  fi
+  grep -q "$error" "$work/$case-required.log" || fail "$case: with CGIDEMO_TESTS_REQUIRED=ON, no error '$error'"
+}
 
-"$cmake" -S "$source_dir" -B "$work/plain" "${without[@]}" > "$work/plain.log" 2>&1 ||
-  { cat "$work/plain.log" >&2; die "configuring without GoogleTest and clang failed"; }
-grep -q "GoogleTest not found: the unit, end-to-end and bad-input tests are left out (Debian: libgtest-dev)" \
-  "$work/plain.log" || fail "no message that the GoogleTest tables are left out"
-grep -q "The fuzz targets need clang .*: clang not found, they are left out" "$work/plain.log" ||
-  fail "no message that the fuzz targets are left out"
-listed=$(cd "$work/plain" && ctest -N)
-if grep -qE "linux\.|bad_input|fuzz\." <<<"$listed"; then fail "tests that need GoogleTest or clang are registered"; fi
+messages=("GoogleTest not found: the unit, end-to-end and bad-input tests are left out (Debian: libgtest-dev)"
+          "The fuzz targets need clang .*: clang not found, they are left out")
+left_out without-gtest-and-clang "linux\.|bad_input|fuzz\." "The tests need GoogleTest (Debian: libgtest-dev)" \
+  -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON
+# GoogleTest as this machine has it.
+messages=("python3 not found: runs_alike and the documents' tests (tests/docs) are left out (Debian: python3)")
+left_out without-python3 "runs_alike|readme_|hardening_flags_origin" "The tests need python3 (Debian: python3)" \
+  -DCMAKE_DISABLE_FIND_PACKAGE_Python3=ON
 
-if "$cmake" -S "$source_dir" -B "$work/required" "${without[@]}" -DCGIDEMO_TESTS_REQUIRED=ON \
-     > "$work/required.log" 2>&1; then
-  fail "configuring with CGIDEMO_TESTS_REQUIRED=ON and no GoogleTest succeeded"
-fi
-grep -q "The tests need GoogleTest (Debian: libgtest-dev)" "$work/required.log" ||
-  fail "with CGIDEMO_TESTS_REQUIRED=ON, no error naming GoogleTest"
 python3 -c 'import json, sys
 presets = {p["name"]: p for p in json.load(open(sys.argv[1]))["configurePresets"]}
 sys.exit(presets["suite"]["cacheVariables"].get("CGIDEMO_TESTS_REQUIRED") != "ON")' "$source_dir/CMakePresets.json" ||
   fail "the preset suite does not set CGIDEMO_TESTS_REQUIRED=ON"
 
-finish "without GoogleTest and clang the tests are left out with a message, and an error when required"
+finish "without GoogleTest, clang or python3 the tests that need them are left out with a message, and an error when required"

@@ -1,11 +1,18 @@
 #!/usr/bin/env python3
-"""The README's layout and presets tables against the tree they describe.
+"""The README's tables and lists against the tree they describe.
 
 Every folder at the top of the source tree, and every folder under
 platform/ and tests/, is named in the layout table. Every test and
 workflow preset of CMakePresets.json that is not hidden is named in the
 presets table, and a test preset's row names each label its filter leaves
-out or takes in.
+out or takes in, and each part of the suite its configure preset leaves
+out. The Windows check programs' row names every check
+tests/windows/CMakeLists.txt registers. The README's words on the
+confinement's filter name the calls docs/robustness.md's table (which
+confinement_list_matches_doc holds against the code) allows, and those it
+refuses with an error. The README's list of runs is tests/runs.cmake's.
+Every version the README and docs/ write (file names, project(), the
+number LibVersion gives) is project()'s.
 
     readme_tables_test.py <source folder>
 """
@@ -77,7 +84,74 @@ for kind, key in (("test", "testPresets"), ("workflow", "workflowPresets")):
                     failures.append(f"the presets table's row for the test preset {name} does not name the "
                                     f"label {label} its filter {way}s")
 
+        # What the configure preset turns off, in the row's words.
+        configure = next(p for p in presets["configurePresets"] if p["name"] == preset["configurePreset"])
+        for variable, words in (("CGIDEMO_FUZZ", "fuzz"), ("CGIDEMO_WINDOWS_TESTS", "Windows"),
+                                ("CGIDEMO_ARM64_TESTS", "arm64"), ("CGIDEMO_SANITIZE", "valgrind")):
+            off = "ON" if variable == "CGIDEMO_SANITIZE" else "OFF"
+            if configure.get("cacheVariables", {}).get(variable) == off and words not in " ".join(row):
+                failures.append(f"the presets table's row for the test preset {name} does not say that its "
+                                f"configure preset ({variable}={off}) leaves out the {words} tests")
+
+# The Windows check programs: each registered check is in the row of them.
+checks = re.findall(r"^\s*windows_check\(\$\{run\} (\w+) ",
+                    (source / "tests/windows/CMakeLists.txt").read_text(), re.MULTILINE)
+row = next((r for r in table_after("### Test runs and presets") if "Windows check programs" in r[1]), None)
+if not checks or row is None:
+    failures.append("no Windows checks in tests/windows/CMakeLists.txt, or no row of them in the README")
+else:
+    named = set(re.findall(r"`<run>\.(\w+)`", row[0]))
+    for check in sorted(set(checks) - named):
+        failures.append(f"the README's row of Windows checks does not name <run>.{check}")
+    for check in sorted(named - set(checks)):
+        failures.append(f"the README's row of Windows checks names <run>.{check}, which is not registered")
+
+# The filter: the README's words against docs/robustness.md's table.
+robustness = (source / "docs/robustness.md").read_text()
+calls = re.findall(r"^\| `(\w+)` \| (allowed|EPERM) \|", robustness, re.MULTILINE)
+allowed = {c for c, answer in calls if answer == "allowed"}
+refused = {c for c, answer in calls if answer == "EPERM"}
+confined = readme[readme.index("seccomp filter then lets it"):]
+lets = confined[:confined.index("; it cannot")]
+named = set(re.findall(r"`(\w+)`", lets))
+if not allowed or not refused:
+    failures.append("no filter table (| `call` | allowed |) in docs/robustness.md")
+for call in sorted(allowed - named):
+    failures.append(f"the README's words on the filter leave out {call}, which docs/robustness.md allows")
+for call in sorted(named - allowed):
+    failures.append(f"the README's words on the filter let {call} through, which docs/robustness.md does not")
+with_error = next((sentence for sentence in re.split(r"(?<=\.)\s", confined)
+                   if "refused with an error" in sentence), "")
+for call in sorted(refused):
+    if not re.search(rf"\b{call}\b", with_error):
+        failures.append(f"the README's sentence on calls refused with an error does not name {call}")
+
+# The runs, as tests/runs.cmake lists them.
+runs = re.search(r"^set\(CGIDEMO_ALL_RUNS ([^)]*)\)", (source / "tests/runs.cmake").read_text(), re.MULTILINE)
+at = readme.index("### Test runs and presets")
+listed = readme[at:readme.index("A run's name is its build's everywhere", at)]
+listed = re.sub(r"\([^)]*\)", "", listed[listed.index("describes each run"):])
+named_runs = re.findall(r"`([\w-]+)`", listed)
+listed_runs = runs.group(1).split() if runs else []
+if not listed_runs or named_runs != listed_runs:
+    failures.append(f"the README's runs {named_runs} are not tests/runs.cmake's {listed_runs}")
+
+# The version: project()'s, wherever the documents write it.
+major, minor = re.search(r"^project\(cgidemo VERSION (\d+)\.(\d+)",
+                         (source / "CMakeLists.txt").read_text(), re.MULTILINE).groups()
+version, number = f"{major}.{minor}", str(int(major) * 100 + int(minor))
+documents = {"README.md": readme}
+documents.update({f"docs/{d.name}": d.read_text() for d in sorted((source / "docs").glob("*.md"))})
+for name, text in documents.items():
+    for pattern, want in ((r"cgidemo[_-](\d+\.\d+)[_-]", version), (r"VERSION (\d+\.\d+)", version),
+                          (r"`LibVersion\(\)` gives (\d+)", number), (r"(\d+) for \d+\.\d+\)", number),
+                          (r"\d+ for (\d+\.\d+)\)", version)):
+        for found in re.findall(pattern, text):
+            if found != want:
+                failures.append(f"{name} writes the version as {found} (/{pattern}/), project() says {want}")
+
 for failure in failures:
     print(failure, file=sys.stderr)
-print(f"{len(folders)} folders and the presets checked against the README")
+print(f"{len(folders)} folders, the presets, {len(checks)} Windows checks and {len(calls)} filter rows "
+      "checked against the README")
 sys.exit(1 if failures else 0)

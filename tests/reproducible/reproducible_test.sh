@@ -6,8 +6,11 @@
 # would, as they are in the working tree) is copied into two folders of
 # different names and depths, and each copy is built in release mode and
 # packaged, the second after the first and under another umask, both with
-# SOURCE_DATE_EPOCH unset as a user's build has it. Where a package
-# differs, diffoscope shows how.
+# SOURCE_DATE_EPOCH unset as a user's build has it. The second copy's Linux
+# package is built with the README's own commands for checking a package
+# (its block after "build that commit yourself and compare", between the
+# git clone and the cmp), as they stand. Where a package differs,
+# diffoscope shows how.
 #   reproducible_test.sh <work folder> [<build>:<generator>...]
 . "$(dirname "$0")/../support/common.sh"
 . "$source_dir/tests/support/source_tree.sh"
@@ -28,17 +31,32 @@ for cross in "$@"; do
   generator[${cross%%:*}]=${cross#*:}
 done
 
-# build <folder> <umask>: the copy in <folder>/source, each build in
-# <folder>/source/build-<build>, its packages in <folder>/packages/<build>.
+# The README's commands that build the Debian package to compare.
+readme_commands=$(awk '/build that commit yourself and compare/ { found = 1 }
+  found && /^    git clone / { inblock = 1; next }
+  inblock && /^    cmp / { exit }
+  inblock { print substr($0, 5) }' "$source_dir/README.md")
+grep -q '^cmake ' <<<"$readme_commands" && grep -q 'cpack -G DEB' <<<"$readme_commands" ||
+  die "no commands between the README's git clone and cmp that build and package: '$readme_commands'"
+
+# build <folder> <umask> [readme]: the copy in <folder>/source, each build in
+# <folder>/source/build-<build>, its packages in <folder>/packages/<build>;
+# with "readme", the Linux build made by the README's commands, in build/.
 build() {
-  local folder=$1 mask=$2 src=$1/source name toolchain
+  local folder=$1 mask=$2 way=${3:-} src=$1/source name toolchain
   (
     umask "$mask"
     cd "$src"
     for name in "${builds[@]}"; do
+      mkdir -p "$folder/packages/$name"
+      if [ "$name" = linux ] && [ "$way" = readme ]; then
+        printf '%s\n' "$readme_commands"
+        CMAKE_BUILD_PARALLEL_LEVEL=2 bash -euc "$readme_commands"
+        mv build/cgidemo_*.deb "$folder/packages/$name/"
+        continue
+      fi
       toolchain=()
       [ "$name" = linux ] || toolchain=(-DCMAKE_TOOLCHAIN_FILE="$src/cmake/$name.cmake")
-      mkdir -p "$folder/packages/$name"
       cmake -S . -B "build-$name" "${toolchain[@]}" \
         -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCGIDEMO_BUILD_FIXTURES=OFF
       cmake --build "build-$name" -j2
@@ -56,8 +74,8 @@ copy "$first"
 copy "$second"
 echo "building in $first"
 build "$first" 022
-echo "building in $second, later, with umask 077"
-build "$second" 077
+echo "building in $second, later, with umask 077, the Linux package by the README's commands"
+build "$second" 077 readme
 
 # Each build's package (its name as its ecosystem has it), from both.
 for name in "${builds[@]}"; do

@@ -4,7 +4,9 @@
 # (prefork), and lighttpd's breakage log. Three requests cover the entries'
 # forms: the library missing (two entries, the second written with a leading
 # line break), a library too old (an entry with a line break inside) and a
-# CONTENT_LENGTH that is no number (a trap entry; the page goes on).
+# CONTENT_LENGTH that is no number (a trap entry; the page goes on). Each
+# line as the README says the server writes it: as the program wrote it
+# (mod_cgid, lighttpd), or after mod_cgi's "AH01215: stderr from <program>: ".
 #   error_log_test.sh <cgidemo beside its library> <cgidemo alone>
 #                     <folder of a library of version 1.18> <folder for the logs>
 . "$(dirname "$0")/../support/common.sh"
@@ -44,12 +46,16 @@ expected=(
   "Wrong DLL version for this test program version v1.18 found; I want version v1.19"
   "Error:13 (Type mismatch) at line 20"
 )
+# The request each entry comes from.
+expected_from=(missing missing old mismatch)
 
 
-# Sends the three requests to $base and checks the log file $1. A start-up
-# failure writes nothing: the server answers 500.
+# Sends the three requests to $base and checks the log file $1, each entry a
+# line that starts with $line_start (a regular expression; PROGRAM stands for
+# the path of the request's program). A start-up failure writes nothing: the
+# server answers 500.
 check_log() {
-  local log=$1 text pattern i code
+  local log=$1 text pattern i code start
   for name in missing old mismatch; do
     code=$(curl -s -o "$work/page" -w '%{http_code}' "$base/cgi-bin/$name") || fail "no answer for /cgi-bin/$name"
     [ "$name" = mismatch ] || [ "$code" = 500 ] || fail "/cgi-bin/$name answers $code, not 500"
@@ -61,9 +67,10 @@ check_log() {
     [ -f "$log" ] && [ "$(grep -c 'cgidemo\[[0-9]*\]: ' "$log")" -ge ${#expected[@]} ] && break
     sleep 0.05
   done
-  for text in "${expected[@]}"; do
-    pattern="cgidemo\\[[0-9]+\\]: $(printf '%s' "$text" | sed 's/[][\.*^$()+?{}|]/\\&/g')\$"
-    [ "$(grep -cE "$pattern" "$log")" = 1 ] || fail "no line ending in 'cgidemo[PID]: $text'"
+  for i in "${!expected[@]}"; do
+    text=${expected[$i]} start=${line_start//PROGRAM/$work/cgi-bin/${expected_from[$i]}}
+    pattern="${start}cgidemo\\[[0-9]+\\]: $(printf '%s' "$text" | sed 's/[][\.*^$()+?{}|]/\\&/g')\$"
+    [ "$(grep -cE "$pattern" "$log")" = 1 ] || fail "no line '${start}cgidemo[PID]: $text'"
   done
   if grep -qE 'cgidemo\[[0-9]+\]: ?$' "$log"; then fail "a line holds the tag alone"; fi
   if grep -q $'\r' "$log"; then fail "a carriage return in the log"; fi
@@ -73,7 +80,8 @@ check_log() {
 }
 
 for module in cgid cgi; do
-  server="Apache mod_$module" fail_context=$server
+  server="Apache mod_$module" fail_context=$server line_start="^"
+  [ "$module" = cgi ] && line_start=" AH01215: stderr from PROGRAM: "
   cat > "$work/site-$module.conf" <<CONF
 ScriptAlias /cgi-bin/ $work/cgi-bin/
 <Directory $work/cgi-bin>
@@ -117,7 +125,7 @@ for text in "${expected[@]:0:2}"; do
   grep -qxF "$text" <<<"$(sed -E 's/^cgidemo\[[0-9]+\]: //' <<<"$by_hand")" || fail "no entry '$text' in: $by_hand"
 done
 
-server=lighttpd fail_context=lighttpd
+server=lighttpd fail_context=lighttpd line_start="^"
 mkdir -p "$work/htdocs"
 lighttpd_start "$work/lighttpd" "$work/htdocs" "$work/cgi-bin"
 base="http://127.0.0.1:$LIGHTTPD_PORT"

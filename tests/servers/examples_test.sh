@@ -7,6 +7,12 @@
 # says it lands, a library put beside the program refused, and both paths
 # refused (403) to a client on another network namespace. The README shows
 # the same lines, with P for /usr: it must show them as shipped.
+# Then the README's Apache lines for deploying by hand, with P for the
+# installed tree, beside Debian's serve-cgi-bin.conf as the README says to
+# name them, under mod_cgid and mod_cgi: the same checks, the log entry as
+# the README says each module writes it; and for a tree installed with
+# --prefix /usr, Debian's serve-cgi-bin.conf (pointed at the tree) with the
+# README's Alias part alone.
 #   examples_test.sh <build folder> <work folder>
 . "$(dirname "$0")/../support/common.sh"
 . "$source_dir/tests/support/apache.sh"
@@ -40,7 +46,7 @@ done
 served=$(served_folder examples)
 pids=()
 stop_all() { local pid; for pid in "${pids[@]}"; do server_stop "$pid"; done; pids=(); }
-trap 'stop_all; netns_remove; rm -rf "$served"' EXIT
+trap 'stop_all; apache_stop; netns_remove; rm -rf "$served"' EXIT
 tree=$served/tree
 cmake --install "$build" --prefix "$tree/usr" > "$work/install.log" || { cat "$work/install.log" >&2; exit 1; }
 cp "$tree"/usr/lib/*/cgidemo/libquenmark.so "$tree/usr/lib/cgi-bin/"
@@ -138,4 +144,49 @@ server_answers "${pids[-1]}" on_server curl -s -o /dev/null "http://127.0.0.1:$p
 check "$state/error.log" "FastCGI sent in stderr: \"$entry\""
 stop_all
 
-finish "the lighttpd and nginx examples serve the form and the page to this machine only, never the library"
+# Apache with the README's lines for a tree deployed by hand, P the tree's
+# prefix, as /etc/apache2/conf-available/cgidemo.conf beside Debian's own
+# serve-cgi-bin.conf (mapping /cgi-bin/ to /usr/lib/cgi-bin/), in a
+# conf-enabled folder read in Apache's order.
+apache_lines=$(readme_block "**Apache 2.4.**")
+grep -q '^ScriptAlias /cgi-bin/ P/lib/cgi-bin/$' <<<"$apache_lines" ||
+  fail "no Apache lines with ScriptAlias after the README's '**Apache 2.4.**'"
+state=$served/apache
+enabled=$state/conf-enabled
+mkdir -p "$enabled" && chmod -R 755 "$state"
+sed "s|P/|$tree/usr/|g" <<<"$apache_lines" > "$enabled/cgidemo.conf"
+cp /etc/apache2/conf-available/serve-cgi-bin.conf "$enabled/"
+echo "Include $enabled/*.conf" > "$state/site.conf"
+export APACHE_NETNS=$SERVER_NS
+for module in cgid cgi; do
+  fail_context="Apache mod_$module, the README's lines"
+  apache_start "$state/$module" "$module" "$state/site.conf"
+  port=$APACHE_PORT
+  # mod_cgid writes the program's standard error as it is; mod_cgi prefixes
+  # each line with AH01215 and the program's path.
+  if [ "$module" = cgid ]; then
+    check "$APACHE_ERROR_LOG" "^$entry\$"
+  else
+    check "$APACHE_ERROR_LOG" "AH01215: stderr from $tree/usr/lib/cgi-bin/cgidemo: $entry\$"
+  fi
+  apache_stop
+done
+
+# Installed with --prefix /usr: Debian's serve-cgi-bin.conf runs the program
+# (here pointed at the tree's /usr/lib/cgi-bin), and the README's Alias part
+# alone serves the form.
+fail_context="Apache, serve-cgi-bin.conf and the README's Alias part"
+rm "$enabled"/*.conf
+sed "s|/usr/lib/cgi-bin|$tree/usr/lib/cgi-bin|g" /etc/apache2/conf-available/serve-cgi-bin.conf \
+  > "$enabled/serve-cgi-bin.conf"
+sed -n '/^Alias /,$p' <<<"$apache_lines" | sed "s|P/|$tree/usr/|g" > "$enabled/cgidemo.conf"
+grep -q '^Alias /cgidemo/ ' "$enabled/cgidemo.conf" || fail "no Alias line in the README's Apache lines"
+apache_start "$state/prefix-usr" cgid "$state/site.conf"
+port=$APACHE_PORT
+on_server curl -s "http://127.0.0.1:$port/cgidemo/" | grep -qF 'action="/cgi-bin/cgidemo?a=1&amp;b=2"' ||
+  fail "GET /cgidemo/ gives no form"
+on_server curl -s -d 'item=red+apples' "http://127.0.0.1:$port/cgi-bin/cgidemo?a=1&b=2" |
+  grep -qF "SCRIPT_FILENAME=$tree/usr/lib/cgi-bin/cgidemo<br>" || fail "POST /cgi-bin/cgidemo gives no page"
+apache_stop
+
+finish "the lighttpd and nginx examples and the README's Apache lines serve the form and the page to this machine only, never the library"
