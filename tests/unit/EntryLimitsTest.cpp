@@ -10,7 +10,9 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "RepeatedText.h"
 #include "TableRow.h"
