@@ -3,15 +3,9 @@
 #include <stdlib.h>
 #include <string.h>
 
-/* Layout: [uint32_t length][length bytes][NUL]; the string points at the bytes. */
-enum { HEADER_SIZE = sizeof(uint32_t) };
+#include "automation/counted_block.h"
 
-/* The block of the longest string is sized in size_t without wrapping: true
- * where size_t has 64 bits, as on every build of this layer (Windows builds
- * use BSTRs); a 32-bit build fails here rather than wrap. */
-_Static_assert(SIZE_MAX - HEADER_SIZE - 1 >= UINT32_MAX, "size_t holds the block of any counted string");
-
-static char *BlockOf(CountedString text) { return text - HEADER_SIZE; }
+static char *BlockOf(CountedString text) { return text - COUNTED_HEADER_SIZE; }
 
 CountedString CountedStringAlloc(const char *bytes, uint32_t length) {
   CountedString text = CountedStringResize(NULL, length);
@@ -30,26 +24,28 @@ enum { KEPT_SLACK = 4096 };
 
 CountedString CountedStringResize(CountedString text, uint32_t length) {
   if (text != NULL && length <= CountedStringLength(text) && CountedStringLength(text) - length < KEPT_SLACK) {
-    memcpy(BlockOf(text), &length, HEADER_SIZE);
+    memcpy(BlockOf(text), &length, COUNTED_HEADER_SIZE);
     text[length] = '\0';
     return text;
   }
-  size_t size = (size_t)HEADER_SIZE + length + 1;
+  /* Where size_t has 32 bits, the size of the longest blocks would wrap. */
+  if (!CountedBlockFits(length, SIZE_MAX)) return NULL;
+  size_t size = (size_t)COUNTED_HEADER_SIZE + length + 1;
   char *block = realloc(text != NULL ? BlockOf(text) : NULL, size);
   if (block == NULL) {
     /* Shrinking can always be done in place. */
     if (text == NULL || length > CountedStringLength(text)) return NULL;
     block = BlockOf(text);
   }
-  memcpy(block, &length, HEADER_SIZE);
-  block[HEADER_SIZE + (size_t)length] = '\0';
-  return block + HEADER_SIZE;
+  memcpy(block, &length, COUNTED_HEADER_SIZE);
+  block[COUNTED_HEADER_SIZE + (size_t)length] = '\0';
+  return block + COUNTED_HEADER_SIZE;
 }
 
 uint32_t CountedStringLength(const char *text) {
   if (text == NULL) return 0;
   uint32_t length;
-  memcpy(&length, text - HEADER_SIZE, HEADER_SIZE);
+  memcpy(&length, text - COUNTED_HEADER_SIZE, COUNTED_HEADER_SIZE);
   return length;
 }
 

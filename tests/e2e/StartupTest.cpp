@@ -111,9 +111,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Windows searches PATH for a DLL by default; the program narrows its
 // search to its own folder and System32, so a library in a folder on PATH
-// is never loaded either. (Wine puts WINEPATH in front of PATH.)
+// is never loaded either. (Wine puts WINEPATH in front of PATH.) Registered
+// for the Windows runs only (CMakeLists.txt): the Linux loader never looks
+// for a library on PATH.
 TEST(LibrarySearch, LibraryOnPathIsNotLoaded) {
-  if (!test::WindowsBuild()) GTEST_SKIP() << "the Linux loader never looks for a library on PATH";
   std::string folder = "Z:" + test::FixtureFolder("version150");
   std::replace(folder.begin(), folder.end(), '/', '\\');
   test::Request request;

@@ -11,6 +11,7 @@
 #include <limits>
 #include <string>
 
+#include "automation/counted_block.h"
 #include "cgi_args.h"
 #include "console.h"
 #include "counted_result.h"
@@ -89,6 +90,22 @@ TEST(CountedString, HoldsUpTo32BitsOfBytes) {
   EXPECT_FALSE(quenmark::FitsCountedString(std::uint64_t{UINT32_MAX} + 1));
   EXPECT_TRUE(quenmark::FitsCountedString(std::uint32_t{UINT32_MAX}));
   EXPECT_TRUE(quenmark::FitsCountedString(std::size_t{0}));
+}
+
+// A counted string's block on the heap, its count, bytes and NUL, sized in
+// size_t: every length fits where size_t has 64 bits; where it has 32
+// (armhf), the last five a count holds do not, and are refused.
+TEST(CountedString, BlockFitsSizeTOfEitherWidth) {
+  struct Case {
+    uint32_t length;
+    uint64_t most;
+    bool fits;
+  };
+  for (const Case &c : {Case{UINT32_MAX, UINT64_MAX, true}, Case{UINT32_MAX, SIZE_MAX, true}, Case{0, UINT32_MAX, true},
+                        Case{UINT32_MAX - 5, UINT32_MAX, true}, Case{UINT32_MAX - 4, UINT32_MAX, false},
+                        Case{UINT32_MAX, UINT32_MAX, false}}) {
+    EXPECT_EQ(CountedBlockFits(c.length, c.most), c.fits) << c.length << " within " << c.most;
+  }
 }
 
 // A text one byte longer than a counted string holds is refused before any

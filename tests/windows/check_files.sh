@@ -3,9 +3,9 @@
 # The program and the DLL in folder are both 32-bit (PE32, i386) or both
 # 64-bit (PE32+, x86-64) Windows files, as objdump reads them, with ASLR
 # (64-bit: with high-entropy addresses) and DEP and no time stamp, with the
-# stack protector's and fortify's checks linked in, that import system DLLs
-# only (the compiler's runtimes, libssp included, are linked in) and no
-# function newer than the oldest Windows README.txt promises, and the DLL
+# stack protector's and fortify's checks linked in, that import Windows 7's
+# known DLLs only (the compiler's runtimes, libssp included, are linked in)
+# and no function newer than the oldest Windows README.txt promises, and the DLL
 # exports exactly its entries under their plain names (LibVersion, not
 # _LibVersion@0), and the program has its message table. The entries come
 # from the list the build exports (QUENMARK_ENTRIES in quenmark/CMakeLists.txt), separated by
@@ -35,6 +35,23 @@ newer_functions=(
   SetThreadDescription GetThreadDescription
 )
 
+# The DLLs Windows 7 always loads from System32, whatever the search order:
+# its known DLLs, the values of the registry key HKLM\System\
+# CurrentControlSet\Control\Session Manager\KnownDLLs (as read on a
+# 64-bit Windows 7 by github.com/tq5124/autorunForWindow, its
+# py/output/knownDlls.js), lower case, and ntdll, which every process has
+# loaded before its first import. A DLL the program or the library imports
+# that is none of these would be searched for along PATH too on a Windows
+# without KB2533623, whose fallback search (platform/dynamic_library)
+# narrows only the library's own load. Windows 7 is the oldest Windows
+# packaging/windows/README.txt promises; the four DLLs imported today
+# (kernel32, advapi32, oleaut32, msvcrt) are known on Windows 10 as well
+# (its 64-bit list in github.com/lucasg/Dependencies, issue 113).
+known_dlls=(
+  advapi32 clbcatq comdlg32 difxapi gdi32 iertutil imagehlp imm32 kernel32 lpk msctf msvcrt normaliz nsi ole32
+  oleaut32 psapi rpcrt4 sechost setupapi shell32 shlwapi urlmon user32 usp10 wininet wldap32 ws2_32 ntdll
+)
+
 # 32-bit or 64-bit, from the program itself: objdump's file format.
 case $("$objdump" -f "$folder/cgidemo.exe" 2>/dev/null | sed -n 's/.*file format //p') in
   pei-i386) bits=32 format='PE32 executable' machine='Intel 80386' ;;
@@ -58,10 +75,8 @@ for f in cgidemo.exe quenmark.dll; do
   imports=$(sed -n 's/^\s*DLL Name: //p' <<<"$headers" | tr 'A-Z' 'a-z' | sort -u)
   echo "$f imports:" $imports
   for dll in $imports; do
-    case $dll in
-      kernel32.dll | advapi32.dll | oleaut32.dll | msvcrt.dll) ;;
-      *) fail "$f imports $dll, which is none of the system DLLs it may import" ;;
-    esac
+    [[ " ${known_dlls[*]} " == *" ${dll%.dll} "* ]] ||
+      fail "$f imports $dll, which is no known DLL of Windows 7: it could be loaded from a folder on PATH"
   done
   # The functions imported, by name: the lines "<address> <hint> <name>"
   # under each DLL Name of the import tables.
