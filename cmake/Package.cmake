@@ -25,6 +25,12 @@ configure_file(${PROJECT_SOURCE_DIR}/packaging/lighttpd/50-cgidemo.conf
 configure_file(${PROJECT_SOURCE_DIR}/packaging/nginx/cgidemo.conf
   ${deb_doc}/examples/nginx-cgidemo.conf COPYONLY)
 
+# The package carries the program, not what other programs are built with:
+# the header and quenmark.pc (component development, quenmark/CMakeLists.txt)
+# stay out, as Debian keeps a private library's (docs/library.md).
+get_cmake_property(CPACK_COMPONENTS_ALL COMPONENTS)
+list(REMOVE_ITEM CPACK_COMPONENTS_ALL development)
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME cgidemo)
 set(CPACK_PACKAGE_VENDOR "The cgidemo developers")

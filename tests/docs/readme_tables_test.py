@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
-"""The README's layout and presets tables against the tree they describe.
+"""The README's layout, presets and entries tables against the tree they describe.
 
 Every folder at the top of the source tree, and every folder under
 platform/ and tests/, is named in the layout table. Every test and
 workflow preset of CMakePresets.json that is not hidden is named in the
 presets table, and a test preset's row names each label its filter leaves
-out or takes in.
+out or takes in. The support library's table names each entry of the
+library's list (quenmark/quenmark_entries.h) once, and nothing else.
 
     readme_tables_test.py <source folder>
 """
@@ -77,7 +78,12 @@ for kind, key in (("test", "testPresets"), ("workflow", "workflowPresets")):
                     failures.append(f"the presets table's row for the test preset {name} does not name the "
                                     f"label {label} its filter {way}s")
 
+entries = re.findall(r"^\s*ENTRY\((\w+),", (source / "quenmark/quenmark_entries.h").read_text(), re.MULTILINE)
+in_table = [name for row in table_after("| entry | what it does |") for name in re.findall(r"`(\w+)\(", row[0])]
+if sorted(in_table) != sorted(entries):
+    failures.append(f"the README's table of entries names {sorted(in_table)}, the list {sorted(entries)}")
+
 for failure in failures:
     print(failure, file=sys.stderr)
-print(f"{len(folders)} folders and the presets checked against the README")
+print(f"{len(folders)} folders, the presets and {len(entries)} entries checked against the README")
 sys.exit(1 if failures else 0)
