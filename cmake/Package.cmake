@@ -26,10 +26,11 @@ configure_file(${PROJECT_SOURCE_DIR}/packaging/nginx/cgidemo.conf
   ${deb_doc}/examples/nginx-cgidemo.conf COPYONLY)
 
 # The package carries the program, not what other programs are built with:
-# the header and quenmark.pc (component development, quenmark/CMakeLists.txt)
-# stay out, as Debian keeps a private library's (docs/library.md).
-get_cmake_property(CPACK_COMPONENTS_ALL COMPONENTS)
-list(REMOVE_ITEM CPACK_COMPONENTS_ALL development)
+# CPack installs only the files no install() rule gave a component (CMake
+# names them Unspecified), so the header and quenmark.pc (component
+# development, quenmark/CMakeLists.txt) stay out, as Debian keeps a private
+# library's (docs/library.md).
+set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};Unspecified;/")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME cgidemo)

@@ -131,3 +131,11 @@ void Cls() { entryCls()(); }
 LibString URLEncode(const std::string &text) { return LibString(entryURLEncode()(text.c_str())); }
 
 }  // namespace quenmark
+
+// Quenmark.h gives each listed entry its C++ function: a using-declaration
+// of a name it lacks fails the build.
+namespace quenmark_functions {
+#define QUENMARK_ENTRY_FUNCTION(name, result, parameters) using quenmark::name;
+QUENMARK_ENTRIES(QUENMARK_ENTRY_FUNCTION)
+#undef QUENMARK_ENTRY_FUNCTION
+}  // namespace quenmark_functions
