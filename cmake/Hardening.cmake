@@ -202,10 +202,11 @@ endif()
 #             fail the link. Windows keeps the runtime: its DLL is one static
 #             file either way.
 #   the library's exports (quenmark/CMakeLists.txt)
-#             a version script exports the entries only, --exclude-libs ALL
-#             keeps the static layers' symbols out of the dynamic table and
-#             --as-needed drops libraries nothing uses: fewer symbols for
-#             each lookup, no needless library to load
+#             a version script exports the entries and the functions that
+#             release and read their results only, so the static layers'
+#             other symbols stay out of the dynamic table, and --as-needed
+#             drops libraries nothing uses: fewer symbols for each lookup, no
+#             needless library to load
 #   RUNPATH, one folder (cgi-bin/CMakeLists.txt)
 #             the loader looks for libc.so.6 in every RUNPATH folder (and ten
 #             hardware subfolders of each) before its cache, at every start.

@@ -25,6 +25,13 @@ configure_file(${PROJECT_SOURCE_DIR}/packaging/lighttpd/50-cgidemo.conf
 configure_file(${PROJECT_SOURCE_DIR}/packaging/nginx/cgidemo.conf
   ${deb_doc}/examples/nginx-cgidemo.conf COPYONLY)
 
+# The package carries the program, not what other programs are built with:
+# CPack installs only the files no install() rule gave a component (CMake
+# names them Unspecified), so the header and quenmark.pc (component
+# development, quenmark/CMakeLists.txt) stay out, as Debian keeps a private
+# library's (docs/library.md).
+set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};Unspecified;/")
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME cgidemo)
 set(CPACK_PACKAGE_VENDOR "The cgidemo developers")

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <utility>
 
-#include "automation/counted_string.h"
+#include "automation/counted_string_make.h"
 
 class LibString {
  public:

@@ -8,19 +8,14 @@
 #include "dynamic_library/dynamic_library.h"
 #include "support/QuenmarkEntries.h"
 
-// The binding's view of each entry the library declares must be the
-// library's own signature, calling convention included (stdcall on 32-bit
-// Windows): checked wherever the program is built.
-static_assert(std::is_same_v<decltype(::LibVersion), LibVersionEntry>);
-static_assert(std::is_same_v<decltype(::OpenConsole), OpenConsoleEntry>);
-static_assert(std::is_same_v<decltype(::InNativeConsole), InNativeConsoleEntry>);
-static_assert(std::is_same_v<decltype(::CloseConsole), CloseConsoleEntry>);
-static_assert(std::is_same_v<decltype(::WriteLn), WriteLnEntry>);
-static_assert(std::is_same_v<decltype(::ReadLn), ReadLnEntry>);
-static_assert(std::is_same_v<decltype(::URLDecode), URLDecodeEntry>);
-static_assert(std::is_same_v<decltype(::URLEncode), URLEncodeEntry>);
-static_assert(std::is_same_v<decltype(::PHPDateNow), PHPDateNowEntry>);
-static_assert(std::is_same_v<decltype(::GetCGIArgs), GetCGIArgsEntry>);
+// The binding's view of each entry the library lists must be the library's
+// own declaration, calling convention included (stdcall on 32-bit Windows):
+// checked wherever the program is built, so a listed entry quenmark.h lacks
+// or declares otherwise fails the build.
+#define QUENMARK_ENTRY_DECLARED(name, result, parameters) \
+  static_assert(std::is_same_v<decltype(::name), name##Entry>, #name " is declared as the list says");
+QUENMARK_ENTRIES(QUENMARK_ENTRY_DECLARED)
+#undef QUENMARK_ENTRY_DECLARED
 
 namespace quenmark {
 namespace {
@@ -71,46 +66,40 @@ class Entry {
   bool lookedUp_ = false;
 };
 
-constinit Entry<LibVersionEntry> libVersion("LibVersion");
-constinit Entry<OpenConsoleEntry> openConsole("OpenConsole");
-constinit Entry<InNativeConsoleEntry> inNativeConsole("InNativeConsole");
-constinit Entry<CloseConsoleEntry> closeConsole("CloseConsole");
-constinit Entry<WriteLnEntry> writeLn("WriteLn");
-constinit Entry<ReadLnEntry> readLn("ReadLn");
-constinit Entry<URLDecodeEntry> urlDecode("URLDecode");
-constinit Entry<PHPDateNowEntry> phpDateNow("PHPDateNow");
-constinit Entry<GetCGIArgsEntry> getCGIArgs("GetCGIArgs");
-constinit Entry<ConsoleOpenEntry> consoleOpen("ConsoleOpen");
-constinit Entry<ConsoleTitleEntry> consoleTitle("ConsoleTitle");
-constinit Entry<PauseEntry> pause("Pause");
-constinit Entry<HideConsoleEntry> hideConsole("HideConsole");
-constinit Entry<ShowConsoleEntry> showConsole("ShowConsole");
-constinit Entry<ClsEntry> cls("Cls");
-constinit Entry<URLEncodeEntry> urlEncode("URLEncode");
+// The library's entries, each bound by its name in the list: entry<name>.
+#define QUENMARK_ENTRY_BINDING(name, result, parameters) constinit Entry<name##Entry> entry##name(#name);
+QUENMARK_ENTRIES(QUENMARK_ENTRY_BINDING)
+#undef QUENMARK_ENTRY_BINDING
+constinit Entry<ConsoleOpenEntry> entryConsoleOpen("ConsoleOpen");
+constinit Entry<ConsoleTitleEntry> entryConsoleTitle("ConsoleTitle");
+constinit Entry<PauseEntry> entryPause("Pause");
+constinit Entry<HideConsoleEntry> entryHideConsole("HideConsole");
+constinit Entry<ShowConsoleEntry> entryShowConsole("ShowConsole");
+constinit Entry<ClsEntry> entryCls("Cls");
 
 }  // namespace
 
 void BindRunEntries() {
   try {
-    inNativeConsole.LookUp();
-    writeLn.LookUp();
-    phpDateNow.LookUp();
-    readLn.LookUp();
-    urlDecode.LookUp();
-    getCGIArgs.LookUp();
-    closeConsole.LookUp();
+    entryInNativeConsole.LookUp();
+    entryWriteLn.LookUp();
+    entryPHPDateNow.LookUp();
+    entryReadLn.LookUp();
+    entryURLDecode.LookUp();
+    entryGetCGIArgs.LookUp();
+    entryCloseConsole.LookUp();
   } catch (const Failure &) {
     // The library could not be loaded: each entry tries again at its call.
   }
 }
 
-int32_t LibVersion() { return libVersion()(); }
-int32_t OpenConsole() { return openConsole()(); }
-int16_t InNativeConsole() { return inNativeConsole()(); }
-void CloseConsole() { closeConsole()(); }
-void WriteLn(const std::string &text) { writeLn()(text.c_str()); }
-void WriteLn(const LibString &text) { writeLn()(text.CString()); }
-void WriteLn(const char *text) { writeLn()(text); }
+int32_t LibVersion() { return entryLibVersion()(); }
+int32_t OpenConsole() { return entryOpenConsole()(); }
+int16_t InNativeConsole() { return entryInNativeConsole()(); }
+void CloseConsole() { entryCloseConsole()(); }
+void WriteLn(const std::string &text) { entryWriteLn()(text.c_str()); }
+void WriteLn(const LibString &text) { entryWriteLn()(text.CString()); }
+void WriteLn(const char *text) { entryWriteLn()(text); }
 
 void WriteLn(std::initializer_list<std::string_view> pieces) {
   std::size_t length = 0;
@@ -125,20 +114,28 @@ void WriteLn(std::initializer_list<std::string_view> pieces) {
   char *end = line;
   for (const std::string_view piece : pieces) end = std::copy(piece.begin(), piece.end(), end);
   *end = '\0';
-  writeLn()(line);
+  entryWriteLn()(line);
 }
-LibString ReadLn(int32_t count) { return LibString(readLn()(count)); }
+LibString ReadLn(int32_t count) { return LibString(entryReadLn()(count)); }
 LibString URLDecode(const std::string &text) { return URLDecode(text.c_str()); }
-LibString URLDecode(const char *text) { return LibString(urlDecode()(text)); }
-LibString PHPDateNow(const char *format) { return LibString(phpDateNow()(format)); }
-int16_t GetCGIArgs(const std::string &query, ArgumentList &list) { return getCGIArgs()(query.c_str(), list.Raw()); }
+LibString URLDecode(const char *text) { return LibString(entryURLDecode()(text)); }
+LibString PHPDateNow(const char *format) { return LibString(entryPHPDateNow()(format)); }
+int16_t GetCGIArgs(const std::string &query, ArgumentList &list) { return entryGetCGIArgs()(query.c_str(), list.Raw()); }
 
-int32_t ConsoleOpen() { return consoleOpen()(); }
-void ConsoleTitle(const std::string &title) { consoleTitle()(title.c_str()); }
-void Pause() { pause()(); }
-void HideConsole() { hideConsole()(); }
-void ShowConsole() { showConsole()(); }
-void Cls() { cls()(); }
-LibString URLEncode(const std::string &text) { return LibString(urlEncode()(text.c_str())); }
+int32_t ConsoleOpen() { return entryConsoleOpen()(); }
+void ConsoleTitle(const std::string &title) { entryConsoleTitle()(title.c_str()); }
+void Pause() { entryPause()(); }
+void HideConsole() { entryHideConsole()(); }
+void ShowConsole() { entryShowConsole()(); }
+void Cls() { entryCls()(); }
+LibString URLEncode(const std::string &text) { return LibString(entryURLEncode()(text.c_str())); }
 
 }  // namespace quenmark
+
+// Quenmark.h gives each listed entry its C++ function: a using-declaration
+// of a name it lacks fails the build.
+namespace quenmark_functions {
+#define QUENMARK_ENTRY_FUNCTION(name, result, parameters) using quenmark::name;
+QUENMARK_ENTRIES(QUENMARK_ENTRY_FUNCTION)
+#undef QUENMARK_ENTRY_FUNCTION
+}  // namespace quenmark_functions

@@ -1,6 +1,8 @@
 // The C signatures of the support library's entries, as the binding calls
-// them, in the library's calling convention (QUENMARK_CALL of its header).
-// Support/Quenmark.cpp holds each against the library's own declaration.
+// them, in the library's calling convention (QUENMARK_CALL of its header):
+// <name>Entry for each entry of the library's list (quenmark_entries.h), and
+// the few the binding declares that the library lacks. Support/Quenmark.cpp
+// holds each listed one against the library's own declaration.
 #pragma once
 
 #include <cstdint>
@@ -8,23 +10,18 @@
 #include "automation/counted_string.h"
 #include "automation/value.h"
 #include "quenmark.h"
+#include "quenmark_entries.h"
 
 extern "C" {
-using LibVersionEntry = int32_t QUENMARK_CALL(void);
-using OpenConsoleEntry = int32_t QUENMARK_CALL(void);
-using InNativeConsoleEntry = int16_t QUENMARK_CALL(void);
-using CloseConsoleEntry = void QUENMARK_CALL(void);
-using WriteLnEntry = void QUENMARK_CALL(const char *text);
-using ReadLnEntry = CountedString QUENMARK_CALL(int32_t count);
-using URLDecodeEntry = CountedString QUENMARK_CALL(const char *text);
-using PHPDateNowEntry = CountedString QUENMARK_CALL(const char *format);
-using GetCGIArgsEntry = int16_t QUENMARK_CALL(const char *query, Value *list);
+#define QUENMARK_ENTRY_SIGNATURE(name, result, parameters) using name##Entry = result QUENMARK_CALL parameters;
+QUENMARK_ENTRIES(QUENMARK_ENTRY_SIGNATURE)
+#undef QUENMARK_ENTRY_SIGNATURE
 
+// Declared for completeness (Quenmark.h); the library has none of them.
 using ConsoleOpenEntry = int32_t QUENMARK_CALL(void);
 using ConsoleTitleEntry = void QUENMARK_CALL(const char *title);
 using PauseEntry = void QUENMARK_CALL(void);
 using HideConsoleEntry = void QUENMARK_CALL(void);
 using ShowConsoleEntry = void QUENMARK_CALL(void);
 using ClsEntry = void QUENMARK_CALL(void);
-using URLEncodeEntry = CountedString QUENMARK_CALL(const char *text);
 }

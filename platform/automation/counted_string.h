@@ -1,4 +1,5 @@
-/* Length-counted strings that can cross a C library boundary.
+/* Length-counted strings that can cross a C library boundary: what a holder
+ * of one needs (counted_string_make.h makes and resizes them).
  *
  * A counted string is a pointer to its first byte. The byte count is stored
  * in the four bytes before it and a NUL follows the last byte, so the text may
@@ -8,11 +9,21 @@
  *
  * On Windows a counted string is an OLE Automation string (BSTR) holding
  * 8-bit text, made and released by the system's SysAllocStringByteLen and
- * SysFreeString; elsewhere this layer keeps the same layout on the C heap. */
+ * SysFreeString; elsewhere this layer keeps the same layout on the C heap,
+ * and libquenmark.so exports the functions below, as the system exports
+ * SysStringByteLen and SysFreeString on Windows. */
 #ifndef PLATFORM_AUTOMATION_COUNTED_STRING_H
 #define PLATFORM_AUTOMATION_COUNTED_STRING_H
 
 #include <stdint.h>
+
+/* AUTOMATION_SHARED marks what the Linux library exports to its callers (its
+ * version script lists it); on Windows the system's functions serve them. */
+#if defined(_WIN32)
+#define AUTOMATION_SHARED
+#else
+#define AUTOMATION_SHARED __attribute__((visibility("default")))
+#endif
 
 #ifdef __cplusplus
 extern "C" {
@@ -20,20 +31,11 @@ extern "C" {
 
 typedef char *CountedString;
 
-/* A new string of length bytes copied from bytes (zero-filled when bytes is
- * null); null when memory runs out. */
-CountedString CountedStringAlloc(const char *bytes, uint32_t length);
-
-/* Changes the length of text, keeping its first bytes; the string may move.
- * Shrinking never fails.
- * Returns the new pointer, or null (text left as it was) when memory runs out. */
-CountedString CountedStringResize(CountedString text, uint32_t length);
-
 /* The number of bytes in text; 0 for null. */
-uint32_t CountedStringLength(const char *text);
+AUTOMATION_SHARED uint32_t CountedStringLength(const char *text);
 
 /* Releases text; null is allowed. */
-void CountedStringFree(CountedString text);
+AUTOMATION_SHARED void CountedStringFree(CountedString text);
 
 #ifdef __cplusplus
 }

@@ -1,7 +1,7 @@
 /* Counted strings as OLE Automation strings (BSTR) holding 8-bit text: the
  * system keeps the byte count before the text and a NUL after it, and any
  * module of the process can release the string. */
-#include "automation/counted_string.h"
+#include "automation/counted_string_make.h"
 
 #include <windows.h>
 #include <oleauto.h>

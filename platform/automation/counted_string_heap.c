@@ -1,4 +1,4 @@
-#include "automation/counted_string.h"
+#include "automation/counted_string_make.h"
 
 #include <stdlib.h>
 #include <string.h>

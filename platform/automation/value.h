@@ -1,14 +1,18 @@
 /* Self-describing values that can cross a C library boundary: empty, a
  * number, a counted string, a one-dimensional array of values with its own
- * lower bound, or an opaque element that has no text form.
+ * lower bound, or an opaque element that has no text form. This header is
+ * what a holder of one needs to read and release it; value_make.h makes and
+ * fills them.
  *
  * On Windows a Value is an OLE Automation VARIANT and an array a SAFEARRAY of
  * VARIANTs whose text is UTF-16 (BSTR), converted from and to the system code
  * page; any one-dimensional SAFEARRAY can be read, whatever its element type.
- * Elsewhere both are small structures of this layer. Either way
- * only the functions below read or change them: nothing outside this layer
- * touches their fields. A zero-filled Value is empty. The receiver of a value
- * owns it and releases what it holds with ValueClear. */
+ * Elsewhere both are small structures of this layer, and libquenmark.so
+ * exports the functions below, which on Windows the system's VariantClear
+ * and SafeArray functions stand for. Either way only this layer's
+ * functions read or change them: nothing outside it touches their fields. A
+ * zero-filled Value is empty. The receiver of a value owns it and releases
+ * what it holds with ValueClear. */
 #ifndef PLATFORM_AUTOMATION_VALUE_H
 #define PLATFORM_AUTOMATION_VALUE_H
 
@@ -46,41 +50,21 @@ typedef enum ValueStatus {
   VALUE_OUT_OF_MEMORY
 } ValueStatus;
 
-/* An array with the given lower bound and count empty elements; null when
- * memory runs out. It belongs to the caller until ValueSetArray stores it. */
-ValueArray *ValueArrayCreate(int32_t lowerBound, uint32_t count);
-
-/* Element number position (counting from 0, whatever the lower bound) of
- * array becomes a copy of length bytes of text, a number, or an element that
- * has no text form. Whatever the element held is released. */
-ValueStatus ValueArraySetText(ValueArray *array, uint32_t position, const char *bytes, uint32_t length);
-ValueStatus ValueArraySetInteger(ValueArray *array, uint32_t position, int32_t number);
-ValueStatus ValueArraySetOpaque(ValueArray *array, uint32_t position);
-
-/* Releases an array that was never stored in a value. */
-void ValueArrayFree(ValueArray *array);
-
-/* value releases what it held and becomes the array (which it now owns), a
- * number, or a copy of length bytes of text. */
-void ValueSetArray(Value *value, ValueArray *array);
-void ValueSetInteger(Value *value, int32_t number);
-ValueStatus ValueSetText(Value *value, const char *bytes, uint32_t length);
-
 /* Non-zero when nothing is stored in value. */
-int ValueIsEmpty(const Value *value);
+AUTOMATION_SHARED int ValueIsEmpty(const Value *value);
 
 /* Releases what value holds and leaves it empty. */
-void ValueClear(Value *value);
+AUTOMATION_SHARED void ValueClear(Value *value);
 
 /* The lower and upper bound of the array in value; the upper bound is one
  * below the lower when the array has no elements. */
-ValueStatus ValueArrayBounds(const Value *value, int64_t *lower, int64_t *upper);
+AUTOMATION_SHARED ValueStatus ValueArrayBounds(const Value *value, int64_t *lower, int64_t *upper);
 
 /* The element at index of the array in value turned into a new counted string
  * that the caller owns: text as it is, a number in decimal, empty as empty
  * text (on Windows every value as Basic's CStr turns it into text, in the
  * system code page). Arrays and opaque elements have no text form. */
-ValueStatus ValueElementText(const Value *value, int64_t index, CountedString *text);
+AUTOMATION_SHARED ValueStatus ValueElementText(const Value *value, int64_t index, CountedString *text);
 
 #ifdef __cplusplus
 }

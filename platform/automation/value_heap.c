@@ -1,4 +1,6 @@
-#include "automation/value.h"
+#include "automation/value_make.h"
+
+#include "automation/counted_string_make.h"
 
 #include <stdint.h>
 #include <stdlib.h>

@@ -15,7 +15,8 @@
 #include <new>
 #include <string>
 
-#include "automation/value.h"
+#include "automation/counted_string_make.h"
+#include "automation/value_make.h"
 #include "system_code_page/system_code_page_windows.h"
 
 namespace {

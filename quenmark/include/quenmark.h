@@ -2,10 +2,19 @@
  * coding and PHP-style dates for CGI programs.
  *
  * Text arguments are NUL-terminated 8-bit text that the library does not
- * change. Text results are counted strings (see automation/counted_string.h;
- * BSTRs on Windows): the caller owns each one and releases it with
- * CountedStringFree; a null result is the empty text. The list value is a
- * Value (see automation/value.h; a VARIANT on Windows).
+ * change. Text results are counted strings (automation/counted_string.h):
+ * the caller owns each one, reads its length with CountedStringLength and
+ * releases it with CountedStringFree; a null result is the empty text. The
+ * list is a Value (automation/value.h), read with ValueArrayBounds and
+ * ValueElementText and released with ValueClear. On Linux libquenmark.so
+ * exports these functions with its entries; on Windows the results are
+ * BSTRs and VARIANTs, which the caller releases with the system's
+ * SysFreeString and VariantClear.
+ *
+ * Installed (cmake --install), this header and the two it includes are in
+ * include/quenmark, and pkg-config's quenmark gives the flags to build and
+ * link against the library, which is installed in a folder of its own
+ * (docs/library.md).
  *
  * When memory runs out, a text result is null and GetCGIArgs leaves the list
  * empty and returns 0 (ReadLn hands back what it has read). An entry refuses
@@ -30,8 +39,8 @@ extern "C" {
 
 /* QUENMARK_API marks an exported entry, QUENMARK_CALL its calling convention
  * (stdcall on 32-bit Windows, the only place where it differs). On Windows
- * the DLL's module-definition file is the one list of exports: a
- * __declspec(dllexport) would add the decorated 32-bit names (LibVersion@0)
+ * the DLL's module-definition file, made from the library's list of
+ * entries, alone decides the exports: a __declspec(dllexport) would add the decorated 32-bit names (LibVersion@0)
  * and export the entries a test stand-in leaves out. */
 #if defined(_WIN32)
 #define QUENMARK_API

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "automation/value_make.h"
 #include "counted_result.h"
 #include "quenmark.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "automation/counted_string.h"
+#include "automation/counted_string_make.h"
 
 namespace quenmark {
 

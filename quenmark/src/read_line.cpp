@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "automation/counted_string_make.h"
 #include "quenmark.h"
 #include "read_line.h"
 #include "standard_streams/standard_streams.h"

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "automation/counted_string_make.h"
 #include "counted_result.h"
 #include "quenmark.h"
 

@@ -12,7 +12,8 @@ confinement's filter name the calls docs/robustness.md's table (which
 confinement_list_matches_doc holds against the code) allows, and those it
 refuses with an error. The README's list of runs is tests/runs.cmake's.
 Every version the README and docs/ write (file names, project(), the
-number LibVersion gives) is project()'s.
+number LibVersion gives) is project()'s. The support library's table names each entry of the
+library's list (quenmark/quenmark_entries.h) once, and nothing else.
 
     readme_tables_test.py <source folder>
 """
@@ -150,8 +151,13 @@ for name, text in documents.items():
             if found != want:
                 failures.append(f"{name} writes the version as {found} (/{pattern}/), project() says {want}")
 
+entries = re.findall(r"^\s*ENTRY\((\w+),", (source / "quenmark/quenmark_entries.h").read_text(), re.MULTILINE)
+in_table = [name for row in table_after("| entry | what it does |") for name in re.findall(r"`(\w+)\(", row[0])]
+if sorted(in_table) != sorted(entries):
+    failures.append(f"the README's table of entries names {sorted(in_table)}, the list {sorted(entries)}")
+
 for failure in failures:
     print(failure, file=sys.stderr)
-print(f"{len(folders)} folders, the presets, {len(checks)} Windows checks and {len(calls)} filter rows "
-      "checked against the README")
+print(f"{len(folders)} folders, the presets, {len(checks)} Windows checks, {len(calls)} filter rows and "
+      f"{len(entries)} entries checked against the README")
 sys.exit(1 if failures else 0)

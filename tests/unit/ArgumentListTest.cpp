@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "Failure.h"
+#include "automation/value_make.h"
 #include "support/ArgumentList.h"
 
 namespace {

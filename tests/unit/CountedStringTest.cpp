@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "automation/counted_string.h"
-#include "automation/value.h"
+#include "automation/counted_string_make.h"
+#include "automation/value_make.h"
 
 namespace {
 

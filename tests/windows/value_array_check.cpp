@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "automation/value.h"
+#include "automation/value_make.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "automation/value_make.h"
 #include "cgi_args.h"
 #include "quenmark.h"
 
