@@ -159,7 +159,7 @@ pointers_at() {
       printf '0x%x\n' "${addend[$slot]}"
     else
       at=$(file_offset "$file" "$slot") || { echo "(no loaded byte)"; continue; }
-      printf '0x%s\n' "$(od -An -tx8 -j "$at" -N 8 "$file" | tr -d ' ')"
+      printf '0x%x\n' "$((0x$(od -An -tx8 -j "$at" -N 8 "$file" | tr -d ' ')))"
     fi
   done
 }
