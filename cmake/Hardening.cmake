@@ -1,7 +1,7 @@
 # The compiler and linker flags of this project, set here only: for every
 # target of every build (the package, ./run.sh, the tests, and the
 # benchmark's C reference, which includes this file when built on its own),
-# and the link bundles the program and the library take (cet_marked,
+# and the link bundles the program and the library take (control_flow_marked,
 # trimmed_link, static_runtime, no_cxx_runtime). Each section says why its
 # flags are there and what they cost at start-up, which a CGI program pays
 # at every request (the measured figures: docs/performance.md). Included
@@ -42,14 +42,15 @@ add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}=. -ffile-prefix-map=
 #                               plain one, no more imports
 #   -fcf-protection (x86-64)    ENDBR64 at every indirect branch target (a no-op
 #                               where the processor has no CET), and the CET
-#                               marks (cet_marked, below). Cost: one no-op
+#                               marks (control_flow_marked, below). Cost: one no-op
 #                               instruction per such call; the marks' entry
 #                               adds two instructions to the start
 #   -mbranch-protection=standard (arm64)
 #                               return addresses signed and checked (PAC, hint
 #                               instructions that are no-ops where the processor
 #                               lacks pointer authentication) and BTI landing
-#                               pads; no BTI mark (see cet_marked). Cost: two
+#                               pads, and the marks BTI, PAC of the library
+#                               (control_flow_marked, below). Cost: two
 #                               instructions per non-leaf call, one per
 #                               indirect branch target
 #   -Wformat -Werror=format-security   compile time only
@@ -84,8 +85,11 @@ set(fortify $<AND:$<NOT:$<BOOL:${CGIDEMO_SANITIZE}>>,$<NOT:$<CONFIG:Debug>>>)
 add_compile_definitions($<${fortify}:_FORTIFY_SOURCE=2>)
 
 set(CGIDEMO_X86_64 OFF)
+set(CGIDEMO_ARM64 OFF)
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
   set(CGIDEMO_X86_64 ON)
+elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
+  set(CGIDEMO_ARM64 ON)
 endif()
 
 if(WIN32)
@@ -97,7 +101,7 @@ else()
   add_compile_options(-fstack-clash-protection)
   if(CGIDEMO_X86_64)
     add_compile_options(-fcf-protection)
-  elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
+  elseif(CGIDEMO_ARM64)
     add_compile_options(-mbranch-protection=standard)
   endif()
   # PIE: position-independent code in everything that is not already
@@ -110,11 +114,16 @@ else()
 endif()
 
 # ---------------------------------------------------------------------------
-# cet_marked: the CET marks (IBT, shadow stack) of the x86-64 Linux program
-# and library, which tell a loader that enforces CET to turn it on for them.
-# The linker marks an output only when every object it loads is marked.
-# GCC's start files and runtime (crtbeginS.o, libstdc++, libgcc) and our
-# code (-fcf-protection) are; these inputs are not, and are explained:
+# control_flow_marked: the control-flow marks of the Linux program and
+# library, which tell a loader that enforces them to turn them on: on
+# x86-64 the CET marks (IBT, shadow stack), on arm64 BTI (every page of a
+# marked binary guarded: an indirect branch must land on a BTI instruction)
+# and PAC (return addresses signed). The linker marks an output only when
+# every object it loads is marked.
+#
+# x86-64, the program and the library. GCC's start files and runtime
+# (crtbeginS.o, libstdc++, libgcc) and our code (-fcf-protection) are
+# marked; these inputs are not, and are explained:
 #   Scrt1.o   (the program) _start: plain calls, it never returns, so it is
 #             shadow-stack safe; but it has no ENDBR64 and the loader enters
 #             the program by an indirect jump. The program's entry is
@@ -126,37 +135,65 @@ endif()
 #             (platform/cxx_runtime/cet_init_fini.c, compiled with ENDBR64), so
 #             _init and _fini are never called. Constructors and destructors
 #             run through .init_array and .fini_array, from crtbeginS.o.
-#   libc_nonshared.a:atexit.oS   atexit, linked into each binary that calls
+#   libc_nonshared.a(atexit.oS)   atexit, linked into each binary that calls
 #             it (the library's console, at start): a tail jump to
 #             __cxa_atexit. Called directly, never through a pointer, so it
 #             needs no ENDBR64, and it leaves the return address alone.
 # With those, both marks are true, and they are forced (-z ibt, -z shstk).
-# Forcing hides any other unmarked input, so every link that forces a mark
-# goes through cmake/marked_link.sh, which fails it when an object the
-# linker loaded lacks a forced mark and is not one of the explained inputs
-# above (its test: tests/package/marks_guard). The package test checks the
-# landing pads at the program's entry and at DT_INIT and DT_FINI.
 #
-# arm64 gets no mark: Debian 12's start files (Scrt1.o, crti.o, crtn.o) and
-# the whole GCC runtime (crtbeginS.o, libgcc, libstdc++) carry no BTI note
-# and have indirect branch targets without BTI landing pads (the
-# .init_array entries of crtbeginS.o, libstdc++'s virtual functions), so a
-# BTI mark would be false. Our own code still has the pads and the signed
-# return addresses of -mbranch-protection.
+# arm64, the library. Debian 12 builds nothing of glibc's or GCC's for
+# arm64 with BTI: the start files, crtbeginS.o (whose frame_dummy and
+# __do_global_dtors_aux, the first .init_array and .fini_array entries,
+# have no landing pad), libgcc, libstdc++ and libc_nonshared.a are all
+# unmarked. The library needs none of them: it is linked without the start
+# files (-nostartfiles), and platform/cxx_runtime/shared_object_start.c,
+# compiled with landing pads, gives what it used of them: __dso_handle, the
+# call of __cxa_finalize when it is unloaded (crtbeginS.o's), and atexit
+# (libc_nonshared.a's). It has no DT_INIT or DT_FINI. Every input is then
+# marked, and the linker marks the library BTI, PAC unforced.
+# arm64, the program: no mark. It carries the C++ runtime (static_runtime,
+# below), and Debian 12's libstdc++.a and libgcc.a have no landing pads, not
+# even in what runs at every start through .init_array (the exception
+# allocator's pool, libgcc's atomics probe): a BTI mark would stop it there.
+# Its own code still has the landing pads and signed return addresses of
+# -mbranch-protection.
+#
+# Every link of the build goes through cmake/marked_link.sh, which fails it
+# when its output carries a mark one of the objects the linker loaded lacks
+# (each mark on its own), unless that object is one of the explained inputs
+# above, named by the full path the compiler gives (its test:
+# tests/package/marks_guard). The package test checks the landing pads at
+# the program's entry and at every address in DT_INIT, DT_FINI, .init_array
+# and .fini_array.
 #
 # Not in the sanitizer builds: their runtimes are not marked.
-add_library(cet_marked INTERFACE)
-if(NOT WIN32 AND NOT CGIDEMO_SANITIZE AND CGIDEMO_X86_64)
+add_library(control_flow_marked INTERFACE)
+if(NOT WIN32 AND NOT CGIDEMO_SANITIZE AND (CGIDEMO_X86_64 OR CGIDEMO_ARM64))
   set(cxx_runtime ${CMAKE_CURRENT_LIST_DIR}/../platform/cxx_runtime)
   set(executable $<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>)
-  target_sources(cet_marked INTERFACE ${cxx_runtime}/cet_init_fini.c $<${executable}:${cxx_runtime}/ibt_entry.c>)
-  target_link_options(cet_marked INTERFACE -Wl,-z,ibt -Wl,-z,shstk
-    -Wl,-init=cgidemo_cet_init -Wl,-fini=cgidemo_cet_fini $<${executable}:-Wl,-e,cgidemo_ibt_entry>)
-  set(CGIDEMO_MARK_EXPLAINED "Scrt1.o,crti.o,crtn.o,libc_nonshared.a:atexit.oS")
+  set(shared $<STREQUAL:$<TARGET_PROPERTY:TYPE>,SHARED_LIBRARY>)
+  set(explained)
+  if(CGIDEMO_X86_64)
+    target_sources(control_flow_marked INTERFACE ${cxx_runtime}/cet_init_fini.c
+      $<${executable}:${cxx_runtime}/ibt_entry.c>)
+    target_link_options(control_flow_marked INTERFACE -Wl,-z,ibt -Wl,-z,shstk
+      -Wl,-init=cgidemo_cet_init -Wl,-fini=cgidemo_cet_fini $<${executable}:-Wl,-e,cgidemo_ibt_entry>)
+    foreach(file Scrt1.o crti.o crtn.o libc_nonshared.a)
+      execute_process(COMMAND ${CMAKE_C_COMPILER} -print-file-name=${file}
+                      OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+      list(APPEND explained ${path})
+    endforeach()
+    list(TRANSFORM explained APPEND "(atexit.oS)" REGEX "libc_nonshared\\.a$")
+  else()
+    target_sources(control_flow_marked INTERFACE $<${shared}:${cxx_runtime}/shared_object_start.c>)
+    target_link_options(control_flow_marked INTERFACE $<${shared}:-nostartfiles>)
+  endif()
+  list(JOIN explained "," CGIDEMO_MARK_EXPLAINED)
   foreach(lang C CXX)
-    set(CMAKE_${lang}_LINKER_LAUNCHER ${CMAKE_CURRENT_LIST_DIR}/marked_link.sh ${CMAKE_READELF} ${CMAKE_AR}
-      ${CGIDEMO_MARK_EXPLAINED})
+    set(CMAKE_${lang}_LINKER_LAUNCHER ${CMAKE_CURRENT_LIST_DIR}/marked_link.sh ${CMAKE_READELF}
+      "${CGIDEMO_MARK_EXPLAINED}")
   endforeach()
+  set(CGIDEMO_MARKS_GUARDED ON)
 endif()
 
 # ---------------------------------------------------------------------------

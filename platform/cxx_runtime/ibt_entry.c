@@ -1,5 +1,5 @@
 /* The entry point of the x86-64 Linux executables that carry the IBT mark
- * (see cmake/Hardening.cmake, cet_marked). The dynamic loader enters a
+ * (see cmake/Hardening.cmake, control_flow_marked). The dynamic loader enters a
  * program through an indirect jump, and an IBT-enforcing processor then
  * requires ENDBR64 at the target; Debian 12's Scrt1.o _start has none. This
  * entry is ENDBR64 and a direct jump to _start, with every register and the

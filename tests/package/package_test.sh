@@ -118,33 +118,72 @@ for f in "usr/lib/cgi-bin/cgidemo" "usr/$private/libquenmark.so"; do
     { [ -n "$unfortified" ] && grep -qF "$unfortified" <<<"$report"; } ||
     fail "$f: no 'Fortify Source functions: yes'"
   [[ $f == */cgidemo ]] && { grep -qF "Position Independent Executable: yes" <<<"$report" || fail "$f is no PIE"; }
-  [ -z "$cet" ] || readelf -n "$root/$f" | grep -q 'x86 feature: IBT, SHSTK' || fail "$f has no CET note (IBT, SHSTK)"
 done
 
-# Each mark true: where a binary is marked for indirect-branch tracking (x86
-# IBT, arm64 BTI), each address the loader enters it at by an indirect
-# branch starts with a landing pad: the program's entry point, and DT_INIT
-# and DT_FINI of both (ENDBR64; BTI c or jc). Read as bytes, whatever the
+# The control-flow marks each binary carries (cmake/Hardening.cmake,
+# control_flow_marked): on amd64 IBT and SHSTK, both; on arm64 BTI and PAC,
+# the library only (the program's static C++ runtime has no landing pads).
+# Each mark true: where a binary is marked for indirect-branch tracking
+# (x86 IBT, arm64 BTI), each address the loader or the C library enters it
+# at by an indirect branch starts with a landing pad (ENDBR64; BTI c or
+# jc): the program's entry point, DT_INIT and DT_FINI, and every entry of
+# .init_array and .fini_array (the start files' frame_dummy and
+# __do_global_dtors_aux among them). Read as bytes, whatever the
 # architecture.
-# bytes_at <file> <address>: the four bytes at a virtual address, in hex.
-bytes_at() {
+# file_offset <file> <address>: where a loaded virtual address lies in the file.
+file_offset() {
   local type offset vaddr paddr size rest address=$(($2))
   while read -r type offset vaddr paddr size rest; do
     [ "$type" = LOAD ] && ((address >= vaddr && address < vaddr + size)) || continue
-    od -An -tx1 -j $((address - vaddr + offset)) -N 4 "$1" | tr -d ' \n'
+    echo $((address - vaddr + offset))
     return
   done < <(readelf -lW "$1")
-  echo "(no loaded byte)"
+  return 1
+}
+# bytes_at <file> <address>: the four bytes at a virtual address, in hex.
+bytes_at() {
+  local at
+  at=$(file_offset "$1" "$2") || { echo "(no loaded byte)"; return; }
+  od -An -tx1 -j "$at" -N 4 "$1" | tr -d ' \n'
+}
+# pointers_at <file> <address> <size>: the addresses in a table of pointers,
+# each where the loader puts it: a relative relocation's addend, or (packed
+# relative relocations) the value in the file.
+pointers_at() {
+  local file=$1 address=$(($2)) size=$(($3)) slot at
+  declare -A addend
+  while read -r offset value; do addend[$((0x$offset))]=0x$value; done < <(
+    readelf -rW "$file" | awk '$3 ~ /_RELATIVE$/ { print $1, $4 }')
+  for ((slot = address; slot < address + size; slot += 8)); do
+    if [ -n "${addend[$slot]:-}" ]; then
+      printf '0x%x\n' "${addend[$slot]}"
+    else
+      at=$(file_offset "$file" "$slot") || { echo "(no loaded byte)"; continue; }
+      printf '0x%x\n' "$((0x$(od -An -tx8 -j "$at" -N 8 "$file" | tr -d ' ')))"
+    fi
+  done
 }
 for f in "usr/lib/cgi-bin/cgidemo" "usr/$private/libquenmark.so"; do
   features=$(readelf -n "$root/$f" | sed -n 's/.*\(x86\|AArch64\) feature: //p')
+  case "$arch:$f" in
+    amd64:*) expected="IBT, SHSTK" ;;
+    arm64:*/libquenmark.so) expected="BTI, PAC" ;;
+    *) expected= ;;
+  esac
+  [ "$features" = "$expected" ] || fail "$f carries the marks '$features', not '$expected'"
   case "$features" in
     *IBT*) pads="f30f1efa" ;;           # endbr64
     *BTI*) pads="5f2403d5 df2403d5" ;;  # bti c, bti jc
     *) continue ;;
   esac
-  entries=$(readelf -dW "$root/$f" | awk '$2 == "(INIT)" || $2 == "(FINI)" { print $2, $3 }')
+  dynamic=$(readelf -dW "$root/$f")
+  value() { awk -v tag="($1)" '$2 == tag { print $3 }' <<<"$dynamic"; }
+  entries=$(awk '$2 == "(INIT)" || $2 == "(FINI)" { print $2, $3 }' <<<"$dynamic")
   [[ $f == */cgidemo ]] && entries+=$'\n'"entry $(readelf -hW "$root/$f" | awk '/Entry point address:/ { print $4 }')"
+  for table in INIT_ARRAY FINI_ARRAY; do
+    [ -n "$(value $table)" ] || continue
+    entries+=$'\n'"$(pointers_at "$root/$f" "$(value $table)" "$(value ${table}SZ)" | sed "s/^/$table /")"
+  done
   while read -r what address; do
     [ -n "$address" ] || continue
     bytes=$(bytes_at "$root/$f" "$address")
