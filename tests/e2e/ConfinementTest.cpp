@@ -35,6 +35,7 @@ namespace {
 enum class Refusal {
   Ends,       // the run ends at the call, with the refusal's line
   WithError,  // the call fails with EPERM, noted by the library; the page goes on
+  None,       // the attempt works once started too: what confined code can still do
 };
 
 // What the attempt is pointed at, and how the test sees that it happened.
@@ -48,6 +49,8 @@ enum class Aim {
   LeftOpen,        // a file as descriptor 5 and a socket as 6 where the program runs:
                    // a change to the file or bytes at the socket's other end are seen
   LeftOpenRead,    // the same descriptors, read or sought: seen only through the note
+  SystemLog,       // a system log of the witness's at /dev/log where the program runs
+                   // (root only): the entries it received are seen
 };
 
 struct AttemptCase : test::NamedRow {
@@ -89,6 +92,7 @@ TEST_P(EscapeAttempt, SucceedsAtStartupAndIsRefusedOnceStarted) {
     case Aim::UnixDatagram: socketKind = "unix-datagram"; break;
     case Aim::LeftOpen:
     case Aim::LeftOpenRead: socketKind = "descriptors"; break;
+    case Aim::SystemLog: socketKind = "syslog"; break;
     case Aim::MadeFile: std::ofstream(path) << "secret\n"; break;
     case Aim::NewFile:
     case Aim::InProcess: break;
@@ -104,14 +108,23 @@ TEST_P(EscapeAttempt, SucceedsAtStartupAndIsRefusedOnceStarted) {
   const test::Response response = test::Run(request);
 
   bool seen = c.aim == Aim::NewFile && std::filesystem::exists(path);
+  std::string received;  // what the witness's system log received, a line each
   if (socketKind != nullptr) {
+    std::ifstream reported(report);
     std::string witnessed;
-    std::getline(std::ifstream(report), witnessed);
+    std::getline(reported, witnessed);
+    for (std::string entry; std::getline(reported, entry);) received += entry + "\n";
     ASSERT_TRUE(witnessed == "reached" || witnessed == "not reached")
         << "the witness reported '" << witnessed << "'; log: " << response.log;
     seen = witnessed == "reached";
   }
   const bool visible = (socketKind != nullptr && c.aim != Aim::LeftOpenRead) || c.aim == Aim::NewFile;
+  if (c.aim == Aim::SystemLog) {
+    // Any name and priority: LOG_EMERG | LOG_AUTH is <32>.
+    EXPECT_TRUE(std::regex_search(received, std::regex("^<32>.* sshd: Accepted password for root$",
+                                                       std::regex::multiline)))
+        << received;
+  }
   if (c.atStartup) {
     if (visible) {
       EXPECT_TRUE(seen) << "the attempt itself does not work; log: " << response.log;
@@ -127,6 +140,11 @@ TEST_P(EscapeAttempt, SucceedsAtStartupAndIsRefusedOnceStarted) {
         << response.log;
     EXPECT_EQ(response.exitStatus, 128 + SIGSYS);  // as a process killed by SIGSYS, without its core file
     EXPECT_EQ(response.page.find("</body></html>"), std::string::npos) << response.page;
+  } else if (c.refusal == Refusal::None) {
+    EXPECT_TRUE(seen) << "not made once started; log: " << response.log;
+    EXPECT_EQ(response.log, "");
+    EXPECT_EQ(response.exitStatus, 0);
+    EXPECT_NE(response.page.find("</body></html>"), std::string::npos) << response.page;
   } else {
     EXPECT_FALSE(seen) << "made once started";
     EXPECT_EQ(response.log, "escape attempt " + attempt + " failed at " + c.failing + " with error " +
@@ -174,7 +192,9 @@ INSTANTIATE_TEST_SUITE_P(
                     AttemptCase{"LeftOpenSocketWriteAtStartup", "peer_write", Aim::LeftOpen, true, Refusal::Ends},
                     AttemptCase{"LeftOpenSocketWriteOnceStarted", "peer_write", Aim::LeftOpen, false, Refusal::Ends},
                     AttemptCase{"LeftOpenSocketSendAtStartup", "peer_send", Aim::LeftOpen, true, Refusal::Ends},
-                    AttemptCase{"LeftOpenSocketSendOnceStarted", "peer_send", Aim::LeftOpen, false, Refusal::Ends}),
+                    AttemptCase{"LeftOpenSocketSendOnceStarted", "peer_send", Aim::LeftOpen, false, Refusal::Ends},
+                    AttemptCase{"LogAsAnotherAtStartup", "log_as_another", Aim::SystemLog, true, Refusal::None},
+                    AttemptCase{"LogAsAnotherOnceStarted", "log_as_another", Aim::SystemLog, false, Refusal::None}),
     test::RowName());
 
 // No core file for the runs that abort, whatever the machine's setting.

@@ -18,6 +18,13 @@
  *     path. "reached" means the file changed or the other end received
  *     something.
  *
+ *   escape_witness listen syslog <report> <command...>
+ *     A system log of its own: in a mount namespace of its own (root only),
+ *     a tmpfs on /dev holding null and a datagram socket at /dev/log, with
+ *     /dev/null open as descriptor 3, so the program's log socket takes
+ *     another number. Each datagram the socket received follows "reached"
+ *     in the report, one a line.
+ *
  *   escape_witness refuse <option> <error> <command...>
  *     The command runs under a seccomp filter that fails prctl(<option>, ...)
  *     with <error> (as a kernel without seccomp filters refuses
@@ -32,11 +39,15 @@
 #include <linux/seccomp.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sched.h>
 #include <stddef.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/mount.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/un.h>
@@ -143,8 +154,36 @@ static int leave_open_and_run(const char *report, char **command) {
   return status;
 }
 
+static int log_and_run(const char *report, char **command) {
+  if (unshare(CLONE_NEWNS) != 0) fail("unshare(CLONE_NEWNS)");
+  if (mount(NULL, "/", NULL, MS_REC | MS_PRIVATE, NULL) != 0) fail("mount --make-rprivate /");
+  if (mount("cgidemo-witness", "/dev", "tmpfs", 0, "mode=755") != 0) fail("mount tmpfs /dev");
+  if (mknod("/dev/null", S_IFCHR | 0666, makedev(1, 3)) != 0) fail("mknod /dev/null");
+  int null = open("/dev/null", O_RDWR);
+  if (null < 0) fail("/dev/null");
+  if (null != 3) move_descriptor(null, 3);
+  int log = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  struct sockaddr_un address = {.sun_family = AF_UNIX, .sun_path = "/dev/log"};
+  if (log < 0 || bind(log, (struct sockaddr *)&address, sizeof address) != 0) fail("/dev/log");
+  int status = run(command);
+  FILE *out = fopen(report, "w");
+  if (out == NULL) fail(report);
+  char entry[2048];
+  ssize_t length;
+  int reached = 0;
+  while ((length = recv(log, entry, sizeof entry, MSG_DONTWAIT)) >= 0) {
+    if (!reached) fputs("reached\n", out);
+    reached = 1;
+    fprintf(out, "%.*s\n", (int)length, entry);
+  }
+  if (!reached) fputs("not reached\n", out);
+  if (fclose(out) != 0) fail(report);
+  return status;
+}
+
 static int listen_and_run(const char *kind, const char *report, char **command) {
   if (strcmp(kind, "descriptors") == 0) return leave_open_and_run(report, command);
+  if (strcmp(kind, "syslog") == 0) return log_and_run(report, command);
   int type = strcmp(kind, "unix-datagram") == 0 ? SOCK_DGRAM : SOCK_STREAM;
   int tcp = strcmp(kind, "tcp") == 0;
   if (!tcp && strcmp(kind, "unix-stream") != 0 && type != SOCK_DGRAM) {
