@@ -79,6 +79,7 @@ TEST_P(EscapeAttempt, SucceedsAtStartupAndIsRefusedOnceStarted) {
   if (!c.atStartup) GTEST_SKIP() << "this build leaves the confinement out (sanitizers)";
 #endif
   if (!c.atStartup && test::UnderValgrind()) GTEST_SKIP() << "under valgrind the runner keeps the filter from the kernel";
+  if (c.aim == Aim::SystemLog && geteuid() != 0) GTEST_SKIP() << "a log of its own at /dev/log needs a mount namespace: root";
 
   const std::filesystem::path folder = TestFolder(c.name);
   const std::string path = (folder / "target").string();
