@@ -92,8 +92,8 @@ constexpr __u32 kArchitecture = AUDIT_ARCH_AARCH64;
 
 // The system log's socket is made at start-up, at the lowest free number,
 // which only the run knows. The rules that name it hold this number, which
-// is no descriptor's (the kernel's limit is 2^30), and ConfineProcess puts
-// the socket's in its place.
+// is no descriptor's (the kernel allows at most 2^30), and ConfineProcess
+// puts the socket's in its place.
 constexpr __u32 kLogDescriptor = 0x7FFFFFFF;
 
 // Everything the rest of a run calls; anything else traps (SIGSYS, see
@@ -101,12 +101,14 @@ constexpr __u32 kLogDescriptor = 0x7FFFFFFF;
 // sending to an address of the caller's choice, starting programs, signals
 // to other processes and making memory executable are all left out. The
 // calls that take a descriptor take only the standard ones or the log's:
-// a web server may leave others open (docs/robustness.md), and the filter
-// refuses them rather than the program closing them at start, as that
-// check costs no system call (closing them would, and one more symbol
-// bound at every start) and holds whatever a descriptor's number. Each
-// call the list names is also listed in docs/robustness.md, which a test
-// compares with the lines of this list.
+// a web server may leave others open (docs/robustness.md). The filter
+// refuses them rather than the program closing them at start: its check
+// costs no system call where closing costs one at every start, and it also
+// keeps each kept descriptor to its one use (no write to standard input,
+// which mod_cgid opens read-write, no read from the log's socket, no
+// mapping of a file given as standard input). Each call the list names is
+// also listed in docs/robustness.md, which a test compares with the lines
+// of this list.
 constexpr sock_filter kFilter[] = {
   // A call made through another ABI has other numbers: the process ends.
   BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
