@@ -248,6 +248,23 @@ void RefusedCall(int, siginfo_t *info, void *context) {
   _exit(128 + (abort ? SIGABRT : SIGSYS));
 }
 
+// The descriptor the system log's socket will take: the lowest free one,
+// which a duplicate of standard output (open: the console's check passed)
+// takes just before. A standard descriptor the server left closed is held
+// on /dev/null first (or, where that cannot be opened, on the duplicate):
+// the socket must not take its number, or reading the body would wait on
+// the log for ever and the copies meant for standard error would go to it.
+long LogDescriptor() {
+  long free;
+  while ((free = RawSystemCall(__NR_fcntl, STDOUT_FILENO, F_DUPFD_CLOEXEC, 0)) >= 0 && free <= STDERR_FILENO) {
+    RawSystemCall(__NR_close, free);
+    if (RawSystemCall(__NR_openat, AT_FDCWD, reinterpret_cast<long>("/dev/null"), O_RDWR | O_CLOEXEC) != free)
+      RawSystemCall(__NR_fcntl, STDOUT_FILENO, F_DUPFD_CLOEXEC, free);
+  }
+  if (free >= 0) RawSystemCall(__NR_close, free);
+  return free;
+}
+
 // The reason for a refused step, with its error number (EINVAL from
 // PR_SET_SECCOMP: a kernel without seccomp filters).
 std::string Refused(const char *step) { return std::string(step) + " failed with error " + std::to_string(errno); }
@@ -267,12 +284,9 @@ bool ConfineProcess(const char *name, std::string &error) {
     mbrtowc(nullptr, "", 1, &state);
   }
   // The system log's socket is made and connected now; once confined no
-  // socket can be made. It takes the lowest free descriptor, the one a
-  // duplicate of standard output (open: the console's check passed) takes
-  // just before. Should that ever differ, the log's entries once confined
-  // end the run, which every test with such an entry sees.
-  const long logDescriptor = RawSystemCall(__NR_fcntl, STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
-  if (logDescriptor >= 0) RawSystemCall(__NR_close, logDescriptor);
+  // socket can be made. Should it take another number than LogDescriptor
+  // says, its entries once started end the run (EscapeAttempt/LogAsAnother).
+  const long logDescriptor = LogDescriptor();
   OpenEventLog(name);
 
   lineName = name;

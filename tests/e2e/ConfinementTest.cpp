@@ -312,4 +312,22 @@ TEST(ConfinedRun, EntryMissingInAnotherLanguageIsLoggedAndTheRunGoesOn) {
   EXPECT_EQ(response.exitStatus, 0);
 }
 
+// A standard input the server left closed is not taken by the system log's
+// socket, made once the program confines itself: the body read from it
+// would wait on the log for ever. With a log at /dev/log (escape_witness's
+// own, root only), the run ends as without one.
+TEST(ConfinedRun, ClosedStandardInputIsNotTheLogsSocket) {
+  if (geteuid() != 0) GTEST_SKIP() << "a log of its own at /dev/log needs a mount namespace: root";
+  const std::filesystem::path folder = TestFolder("closed_input");
+  test::Request request;
+  request.environment = {"CONTENT_LENGTH=15"};
+  request.closeStandardInput = true;
+  request.startedBy = {test::FixtureProgram("escape_witness"), "listen", "syslog", (folder / "witnessed").string()};
+  const test::Response response = test::Run(request);
+  EXPECT_NE(response.page.find("You didn't input anything"), std::string::npos) << response.page;
+  EXPECT_EQ(response.log, "");
+  EXPECT_EQ(response.exitStatus, 0);
+  std::filesystem::remove_all(folder);
+}
+
 }  // namespace
