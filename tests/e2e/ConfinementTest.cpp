@@ -13,7 +13,6 @@
 
 #include <sys/prctl.h>
 #include <sys/resource.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -245,10 +244,12 @@ TEST_P(ConfinedAbort, EndsTheRunAsAnAbortOnlyForAbortsOwnSet) {
   const test::Response response = test::Run(request);
   const bool abort = std::string(c.attempt) == "abort";
   EXPECT_EQ(response.exitStatus, abort ? 128 + SIGABRT : 128 + SIGSYS);
-  EXPECT_EQ(response.log, c.atStartup ? ""
-                          : abort     ? "cgidemo: abort() called; the run ends\n"
-                                      : "cgidemo: system call " + std::to_string(SYS_rt_sigprocmask) +
-                                            " refused: the process is confined once started; the run ends\n");
+  // The call's number is the program's machine's (the test may run on another).
+  const std::string expected = c.atStartup ? ""
+                               : abort     ? "cgidemo: abort\\(\\) called; the run ends\n"
+                                           : "cgidemo: system call [0-9]+ refused: the process is confined once started; "
+                                             "the run ends\n";
+  EXPECT_TRUE(std::regex_match(response.log, std::regex(expected))) << response.log;
   EXPECT_EQ(response.page.find("</body></html>"), std::string::npos) << response.page;
 }
 
