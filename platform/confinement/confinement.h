@@ -1,8 +1,9 @@
 // Confinement of the running process, once its start-up is over. From then
 // on it can do only what the rest of a run needs: read standard input, write
-// standard output and error, take and give back memory, ask whether standard
-// output is a terminal, send on the system log's socket (connected before),
-// read the clock and exit. A new socket or connect fails with an error (the
+// standard output and error, take and give back memory (never a file's),
+// ask whether standard output is a terminal, send on the system log's socket
+// (connected before), read the clock and exit; no other descriptor, such as
+// one the web server left open, can be used. A new socket or connect fails with an error (the
 // log's reconnection makes them). Any other system call ends the process at
 // once, with one line on standard error (the web server's error log) naming
 // the call, or saying it was an abort: a call the list lacks shows as a

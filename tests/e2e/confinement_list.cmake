@@ -3,12 +3,12 @@
 # each, in the document's table: each call with its answer ("allowed" or
 # "EPERM") must be in both, and nothing else in either.
 file(READ ${SOURCE} code)
-string(REGEX MATCH "const sock_filter kFilter\\[\\] = {.*\n};" filter "${code}")
+string(REGEX MATCH "constexpr sock_filter kFilter\\[\\] = {.*\n};" filter "${code}")
 if(NOT filter)
   message(FATAL_ERROR "no kFilter in ${SOURCE}")
 endif()
 set(from_code)
-string(REGEX MATCHALL "\n *(ALLOW|ALLOW_IF_ARGUMENT|ALLOW_IF_NULL|ALLOW_WITHOUT_BITS|ON_ARGUMENT|REFUSE_WITH_ERROR)\\([a-z0-9_]+[^\n]*" rules "${filter}")
+string(REGEX MATCHALL "\n *(ALLOW[A-Z_]*|ON_ARGUMENT|REFUSE_WITH_ERROR)\\([a-z0-9_]+[^\n]*" rules "${filter}")
 foreach(rule ${rules})
   string(REGEX REPLACE "^\n *([A-Z_]+)\\(([a-z0-9_]+).*" "\\1;\\2" parts "${rule}")
   list(GET parts 0 kind)

@@ -134,7 +134,7 @@ int main(int argc, char **argv) {
   if (closed_count) add_frame('N', closed, closed_count);
   /* A descriptor beyond the standard ones that is open on a file, in a
    * folder the guest sees at the same path (the build tree), is opened there
-   * at the same number: the test runner's log record (descriptor 101). */
+   * at the same number, as the command would find it here. */
   for (int fd = 3; fd < 1024; ++fd) {
     char link[64], target[4096];
     snprintf(link, sizeof link, "/proc/self/fd/%d", fd);

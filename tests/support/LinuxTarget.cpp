@@ -14,19 +14,24 @@ std::vector<std::string> LinuxEffectiveEnvironment(const Target &, const Request
   return GivenEnvironment(request);
 }
 
-// syslog's copy on standard error names the process id.
+// The recorder's lines (log_recorder.c) begin with the record separator.
+constexpr char kRecordLead[] = "\036log_recorder: ";
+
+// syslog's copy on standard error names the process id; the recorder's lines
+// are taken out.
 std::string LinuxNormalisedLog(const std::string &log) {
   static const std::regex pid(R"(cgidemo\[\d+\]: )");
-  return std::regex_replace(log, pid, "cgidemo: ");
+  static const std::regex record(std::string("(^|\n)") + kRecordLead + "[a-z]+\n");
+  return std::regex_replace(std::regex_replace(log, record, "$1"), pid, "cgidemo: ");
 }
 
-std::vector<EntryType> LinuxLogTypes(const std::string &recorded, const std::string &) {
+std::vector<EntryType> LinuxLogTypes(const std::string &standardError) {
   std::vector<EntryType> types;
-  std::istringstream in(recorded);
+  std::istringstream in(standardError);
   for (std::string line; std::getline(in, line);) {
-    if (line == "error")
+    if (line == std::string(kRecordLead) + "error")
       types.push_back(EntryType::Error);
-    else if (line == "info")
+    else if (line == std::string(kRecordLead) + "info")
       types.push_back(EntryType::Information);
   }
   return types;

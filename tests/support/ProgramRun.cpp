@@ -73,9 +73,6 @@ std::string WithoutValgrindEntry(const std::string &page) {
   return std::regex_replace(page, entry, "\n", std::regex_constants::format_first_only);
 }
 
-// The log recorder (log_recorder.c) writes each entry's priority here.
-constexpr int kLogRecordFd = 101;
-
 // Writes body to the pipe in pieces with a pause after each, then closes it.
 void WriteInPieces(int writer, const std::string &body, std::size_t piece) {
   // A program that stops reading early makes the write fail with EPIPE;
@@ -146,8 +143,6 @@ Response Run(const Request &request) {
   posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   if (!request.workingFolder.empty())
     posix_spawn_file_actions_addchdir_np(&actions, request.workingFolder.c_str());
-  const std::string logRecord = folder.File("log-priorities");
-  posix_spawn_file_actions_addopen(&actions, kLogRecordFd, logRecord.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
 
   const std::string valgrindReport = folder.File("valgrind");
   const ClockSetting clock = request.clock ? ClockAt(target.clock, *request.clock) : ClockSetting{};
@@ -194,8 +189,9 @@ Response Run(const Request &request) {
     throw std::runtime_error("valgrind found errors:\n" + ReadWhole(valgrindReport));
   if (!request.closeStandardOutput) response.page = ReadWhole(out);
   if (UnderValgrind()) response.page = WithoutValgrindEntry(response.page);
-  response.log = target.platform->normalisedLog(ReadWhole(err));
-  response.logTypes = target.platform->logTypes(ReadWhole(logRecord), response.log);
+  const std::string standardError = ReadWhole(err);
+  response.log = target.platform->normalisedLog(standardError);
+  response.logTypes = target.platform->logTypes(standardError);
   return response;
 }
 

@@ -63,11 +63,11 @@ struct Platform {
 
   // The environment the program finds (see EffectiveEnvironment).
   std::vector<std::string> (*effectiveEnvironment)(const Target &target, const Request &request);
-  // Standard error as the tables compare it, the log entries' types (from
-  // the recorder's file on Linux, from standard error under Wine), and the
-  // line one entry becomes (see LogLine).
+  // Standard error as the tables compare it, the log entries' types (read
+  // from standard error: the recorder's lines on Linux, Wine's traces), and
+  // the line one entry becomes (see LogLine).
   std::string (*normalisedLog)(const std::string &log);
-  std::vector<EntryType> (*logTypes)(const std::string &recorded, const std::string &log);
+  std::vector<EntryType> (*logTypes)(const std::string &standardError);
   std::string (*logLine)(const std::string &entry, EntryType type);
 };
 

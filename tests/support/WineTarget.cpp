@@ -74,7 +74,7 @@ std::string WineNormalisedLog(const std::string &log) {
 }
 
 // An error entry is traced as "err:", an information entry as "trace:".
-std::vector<EntryType> WineLogTypes(const std::string &, const std::string &log) {
+std::vector<EntryType> WineLogTypes(const std::string &log) {
   std::vector<EntryType> types;
   std::istringstream in(log);
   for (std::string line; std::getline(in, line);) {

@@ -1,7 +1,10 @@
 /* Preloaded into the program by the test runner (ProgramRun.cpp): records
- * the priority of each system-log entry, one line "error" or "info", on
- * descriptor 101 when the runner opened it, then hands the entry on to the
- * C library's syslog unchanged. It takes LD_PRELOAD out of the environment as
+ * the priority of each system-log entry as a line of its own on standard
+ * error, "\036log_recorder: error" or "... info" (the record separator first,
+ * so that no line of the program's reads the same), which the runner takes
+ * out of the log it compares, then hands the entry on to the C library's
+ * syslog unchanged. Standard error, because the confined program may write
+ * to no other descriptor its parent left open. It takes LD_PRELOAD out of the environment as
  * the program starts, so the page's environment listing stays as it was.
  * A program built with _FORTIFY_SOURCE calls __syslog_chk instead of
  * syslog; both are recorded. */
@@ -14,8 +17,6 @@
 #include <syslog.h>
 #include <unistd.h>
 
-enum { kRecordFd = 101 };
-
 /* Only in the program itself: valgrind's launcher (a shell script, then
  * valgrind.bin) loads the preload too, before it starts the program with its
  * own preloads put in front, and must pass the entry on. */
@@ -24,9 +25,11 @@ __attribute__((constructor)) static void HideFromTheListing(void) {
 }
 
 static void Record(int priority) {
-  const char *name = LOG_PRI(priority) == LOG_ERR ? "error\n" : LOG_PRI(priority) == LOG_INFO ? "info\n" : "other\n";
-  if (write(kRecordFd, name, strlen(name)) < 0) {
-    /* The runner did not ask for a record. */
+  const char *record = LOG_PRI(priority) == LOG_ERR    ? "\036log_recorder: error\n"
+                       : LOG_PRI(priority) == LOG_INFO ? "\036log_recorder: info\n"
+                                                       : "\036log_recorder: other\n";
+  if (write(STDERR_FILENO, record, strlen(record)) < 0) {
+    /* Standard error is closed: the runner finds no entry. */
   }
 }
 
