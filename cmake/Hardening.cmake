@@ -21,9 +21,9 @@ add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}=. -ffile-prefix-map=
 
 # ---------------------------------------------------------------------------
 # Hardening, Linux: what Debian's dpkg-buildflags gives a package built with
-# DEB_BUILD_MAINT_OPTIONS=hardening=+all (dpkg 1.22's set for amd64 and
-# arm64; Debian 12's dpkg 1.21 has all but stack-clash and the
-# control-flow flags), so the program, the library, the tests and ./run.sh's
+# DEB_BUILD_MAINT_OPTIONS=hardening=+all (dpkg 1.22's set for amd64, arm64
+# and armhf, which has no control-flow flag; Debian 12's dpkg 1.21 has all
+# but stack-clash and the control-flow flags), so the program, the library, the tests and ./run.sh's
 # build are hardened as Debian builds its own. Flag, and its cost at start-up:
 #   PIE (-fPIE, -pie)           GCC's default on Debian, named so no compiler
 #                               leaves it out: the program at a random address.
@@ -35,7 +35,11 @@ add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}=. -ffile-prefix-map=
 #                               for every program
 #   -fstack-clash-protection    probes in frames larger than a page. Cost: none
 #                               here, no function has such a frame (so
-#                               hardening-check answers "unknown")
+#                               hardening-check answers "unknown"); on 32-bit
+#                               ARM, where GCC 12 has no probing of its own,
+#                               every function with a frame first writes
+#                               once at its frame's far end (three
+#                               instructions)
 #   -D_FORTIFY_SOURCE=2         glibc's checked string and memory functions
 #                               where the compiler cannot prove a write fits.
 #                               Cost: a size compare per checked call; each
@@ -84,8 +88,9 @@ add_compile_options(-fstack-protector-strong -Wformat -Werror=format-security)
 set(fortify $<AND:$<NOT:$<BOOL:${CGIDEMO_SANITIZE}>>,$<NOT:$<CONFIG:Debug>>>)
 add_compile_definitions($<${fortify}:_FORTIFY_SOURCE=2>)
 
+include(${CMAKE_CURRENT_LIST_DIR}/Processor.cmake)
 set(CGIDEMO_X86_64 OFF)
-if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
+if(CGIDEMO_PROCESSOR STREQUAL "x86_64")
   set(CGIDEMO_X86_64 ON)
 endif()
 
@@ -98,7 +103,7 @@ else()
   add_compile_options(-fstack-clash-protection)
   if(CGIDEMO_X86_64)
     add_compile_options(-fcf-protection)
-  elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
+  elseif(CGIDEMO_PROCESSOR STREQUAL "arm64")
     add_compile_options(-mbranch-protection=standard)
   endif()
   # PIE: position-independent code in everything that is not already

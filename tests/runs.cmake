@@ -207,7 +207,8 @@ endif()
 # built with Debian's cross compilers (cmake/linux-arm64.cmake) and run in
 # the arm64 guest.
 if(linux-arm64 IN_LIST CGIDEMO_RUNS)
-  if(CMAKE_HOST_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
+  cgidemo_processor(host "${CMAKE_HOST_SYSTEM_PROCESSOR}")
+  if(host STREQUAL "arm64")
     set(linux-arm64_GUEST)
   endif()
   if(NOT EXISTS ${PROJECT_SOURCE_DIR}/cmake/linux-arm64.cmake)
