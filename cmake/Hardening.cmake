@@ -116,6 +116,20 @@ else()
 endif()
 
 # ---------------------------------------------------------------------------
+# 32-bit Linux (armhf): time and file offsets in 64 bits. glibc's 32-bit
+# time_t, its default there, ends at 2038-01-19 03:14:07 UTC; past it the
+# clock fails (EOVERFLOW) and no date can be broken down. _TIME_BITS=64
+# (glibc 2.34 and later; it needs _FILE_OFFSET_BITS=64) makes time_t 64-bit
+# and points the calls at glibc's 64-bit time entries, which ask the kernel's
+# *_time64 calls where the vDSO does not answer (the confinement's filter
+# lets those through). Debian builds its 32-bit architectures so from
+# Debian 13 on (dpkg-buildflags' abi=+time64). No cost at run time.
+# Not on Windows, whose local-time layer counts in FILETIME, not time_t.
+if(NOT WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 4)
+  add_compile_definitions(_TIME_BITS=64 _FILE_OFFSET_BITS=64)
+endif()
+
+# ---------------------------------------------------------------------------
 # cet_marked: the CET marks (IBT, shadow stack) of the x86-64 Linux program
 # and library, which tell a loader that enforces CET to turn it on for them.
 # The linker marks an output only when every object it loads is marked.
