@@ -3,13 +3,9 @@
 #include <stdlib.h>
 #include <string.h>
 
-/* Layout: [uint32_t length][length bytes][NUL]; the string points at the bytes. */
-enum { HEADER_SIZE = sizeof(uint32_t) };
+#include "automation/counted_string_block.h"
 
-/* The block of the longest string is sized in size_t without wrapping: true
- * where size_t has 64 bits, as on every build of this layer (Windows builds
- * use BSTRs); a 32-bit build fails here rather than wrap. */
-_Static_assert(SIZE_MAX - HEADER_SIZE - 1 >= UINT32_MAX, "size_t holds the block of any counted string");
+enum { HEADER_SIZE = COUNTED_STRING_HEADER_SIZE };
 
 static char *BlockOf(CountedString text) { return text - HEADER_SIZE; }
 
@@ -34,8 +30,10 @@ CountedString CountedStringResize(CountedString text, uint32_t length) {
     text[length] = '\0';
     return text;
   }
-  size_t size = (size_t)HEADER_SIZE + length + 1;
-  char *block = realloc(text != NULL ? BlockOf(text) : NULL, size);
+  /* Past what a size_t holds (a 32-bit build) there is no such block. */
+  uint64_t size;
+  if (!CountedStringBlockSize(length, SIZE_MAX, &size)) return NULL;
+  char *block = realloc(text != NULL ? BlockOf(text) : NULL, (size_t)size);
   if (block == NULL) {
     /* Shrinking can always be done in place. */
     if (text == NULL || length > CountedStringLength(text)) return NULL;

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "automation/counted_string.h"
+#include "automation/counted_string_block.h"
 #include "automation/value.h"
 
 namespace {
@@ -45,6 +48,37 @@ TEST(CountedString, ResizeKeepsTheFirstBytes) {
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(std::string(text, kept), bytes.substr(0, kept)) << c.from << " to " << c.to << " and back";
     CountedStringFree(text);
+  }
+}
+
+// A string's block (its count, its bytes and a NUL) against the largest size
+// a 32-bit and a 64-bit size_t hold: on a 32-bit build the blocks of the
+// longest strings do not fit, and are refused, not wrapped to a small block.
+TEST(CountedString, BlockFitsSizeTOrIsRefused) {
+  constexpr std::uint64_t kMost32 = UINT32_MAX;
+  constexpr std::uint64_t kMost64 = UINT64_MAX;
+  struct Case {
+    std::uint32_t length;
+    std::uint64_t most;
+    bool fits;
+    std::uint64_t size;
+  };
+  for (const Case c : {Case{0, kMost32, true, 5}, Case{1000, kMost32, true, 1005},
+                       Case{UINT32_MAX - 5, kMost32, true, kMost32}, Case{UINT32_MAX - 4, kMost32, false, 0},
+                       Case{UINT32_MAX, kMost32, false, 0}, Case{UINT32_MAX, kMost64, true, kMost32 + 5},
+                       Case{UINT32_MAX - 4, kMost64, true, kMost32 + 1}}) {
+    std::uint64_t size = 0;
+    EXPECT_EQ(CountedStringBlockSize(c.length, c.most, &size), c.fits) << c.length << " within " << c.most;
+    if (c.fits) {
+      EXPECT_EQ(size, c.size) << c.length << " within " << c.most;
+    }
+  }
+  // This build's: a string of any length has a block where size_t has 64
+  // bits; where it has 32, the longest is refused before any allocation.
+  std::uint64_t size = 0;
+  EXPECT_EQ(CountedStringBlockSize(UINT32_MAX, SIZE_MAX, &size), sizeof(std::size_t) >= 8);
+  if constexpr (sizeof(std::size_t) < 8) {
+    EXPECT_EQ(CountedStringResize(nullptr, UINT32_MAX), nullptr);
   }
 }
 
