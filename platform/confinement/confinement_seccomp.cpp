@@ -33,6 +33,8 @@ namespace {
 constexpr __u32 kArchitecture = AUDIT_ARCH_X86_64;
 #elif defined(__aarch64__)
 constexpr __u32 kArchitecture = AUDIT_ARCH_AARCH64;
+#elif defined(__arm__) && defined(__ARM_EABI__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+constexpr __u32 kArchitecture = AUDIT_ARCH_ARM;
 #else
 #error "no seccomp filter for this processor: build confinement_none.cpp instead"
 #endif
@@ -79,7 +81,8 @@ constexpr __u32 kArchitecture = AUDIT_ARCH_AARCH64;
 // sending to an address of the caller's choice, starting programs, signals
 // to other processes and making memory executable are all left out. Each
 // call the list names is also listed in docs/robustness.md, which a test
-// compares with the lines of this list.
+// compares with the lines of this list. 32-bit ARM's glibc makes some calls
+// under other names: those are chosen by which numbers the processor has.
 const sock_filter kFilter[] = {
   // A call made through another ABI has other numbers: the process ends.
   BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
@@ -96,11 +99,19 @@ const sock_filter kFilter[] = {
   ALLOW(read),
   ALLOW(write),
   ALLOW(writev),
+#ifdef __NR__llseek
+  ALLOW(_llseek),
+#else
   ALLOW(lseek),
+#endif
   // Memory: the heap, large blocks mapped on their own and grown in
   // place (a 64 MiB body), given back; never executable.
   ALLOW(brk),
+#ifdef __NR_mmap2
+  ALLOW_WITHOUT_BITS(mmap2, 2, PROT_EXEC),
+#else
   ALLOW_WITHOUT_BITS(mmap, 2, PROT_EXEC),
+#endif
   ALLOW(mremap),
   ALLOW(munmap),
   ALLOW(madvise),
@@ -110,8 +121,13 @@ const sock_filter kFilter[] = {
   // entries are sent without an address. When the daemon went away
   // glibc closes it and makes a new one; that socket and its connect
   // fail with EPERM, so the entry reaches standard error only and the
-  // run goes on. A socket of any other family traps.
+  // run goes on. A socket of any other family traps. Where the processor
+  // has send, which takes no address, glibc sends with it.
+#ifdef __NR_send
+  ALLOW(send),
+#else
   ALLOW_IF_NULL(sendto, 4),
+#endif
   ON_ARGUMENT(socket, 0, AF_UNIX, SECCOMP_RET_ERRNO | EPERM),
   REFUSE_WITH_ERROR(connect),
   ALLOW(close),
@@ -120,7 +136,11 @@ const sock_filter kFilter[] = {
   // A one-time initialisation (the unwinder's, at the first failure)
   // wakes its waiters when done.
   ALLOW(futex),
-  // The clock, where the vDSO does not answer.
+  // The clock, where the vDSO does not answer; a 32-bit build's 64-bit
+  // time_t asks the _time64 call first.
+#ifdef __NR_clock_gettime64
+  ALLOW(clock_gettime64),
+#endif
   ALLOW(clock_gettime),
   ALLOW(gettimeofday),
 #ifdef __NR_time
@@ -159,6 +179,9 @@ bool IsAbort(const siginfo_t *info, const void *context) {
 #elif defined(__aarch64__)
   const unsigned long long how = registers.regs[0];
   const unsigned long long set = registers.regs[1];
+#elif defined(__arm__)
+  const unsigned long long how = registers.arm_r0;
+  const unsigned long long set = registers.arm_r1;
 #endif
   // The kernel's signal set: one bit per signal, SIGABRT's alone.
   return how == SIG_UNBLOCK && set != 0 && *reinterpret_cast<const unsigned long *>(set) == 1UL << (SIGABRT - 1);
