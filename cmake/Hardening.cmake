@@ -23,7 +23,7 @@ add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}=. -ffile-prefix-map=
 # Hardening, Linux: Debian's hardening flags and the newer ones of its later
 # dpkg (where each flag comes from: docs/hardening.md), so the program, the
 # library, the tests and ./run.sh's build are hardened as Debian builds its
-# own. Flag, and its cost at start-up:
+# own (armhf has no control-flow flag). Flag, and its cost at start-up:
 #   PIE (-fPIE, -pie)           GCC's default on Debian, named so no compiler
 #                               leaves it out: the program at a random address.
 #                               Cost: its relative relocations, applied by the
@@ -34,7 +34,11 @@ add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}=. -ffile-prefix-map=
 #                               for every program
 #   -fstack-clash-protection    probes in frames larger than a page. Cost: none
 #                               here, no function has such a frame (so
-#                               hardening-check answers "unknown")
+#                               hardening-check answers "unknown"); on 32-bit
+#                               ARM, where GCC 12 has no probing of its own,
+#                               every function with a frame first writes
+#                               once at its frame's far end (three
+#                               instructions)
 #   -D_FORTIFY_SOURCE=2         glibc's checked string and memory functions
 #                               where the compiler cannot prove a write fits.
 #                               Cost: a size compare per checked call; each
@@ -84,11 +88,11 @@ add_compile_options(-fstack-protector-strong -Wformat -Werror=format-security)
 set(fortify $<AND:$<NOT:$<BOOL:${CGIDEMO_SANITIZE}>>,$<NOT:$<CONFIG:Debug>>>)
 add_compile_definitions($<${fortify}:_FORTIFY_SOURCE=2>)
 
+include(${CMAKE_CURRENT_LIST_DIR}/Processor.cmake)
 set(CGIDEMO_X86_64 OFF)
-set(CGIDEMO_ARM64 OFF)
-if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
+if(CGIDEMO_PROCESSOR STREQUAL "x86_64")
   set(CGIDEMO_X86_64 ON)
-elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
+elseif(CGIDEMO_PROCESSOR STREQUAL "arm64")
   set(CGIDEMO_ARM64 ON)
 endif()
 
@@ -111,6 +115,20 @@ else()
   set(pic $<OR:$<STREQUAL:${type},SHARED_LIBRARY>,$<STREQUAL:${type},MODULE_LIBRARY>,$<BOOL:$<TARGET_PROPERTY:POSITION_INDEPENDENT_CODE>>>)
   add_compile_options($<$<NOT:${pic}>:-fPIE>)
   add_link_options($<$<STREQUAL:${type},EXECUTABLE>:-pie> -Wl,-z,relro -Wl,-z,now)
+endif()
+
+# ---------------------------------------------------------------------------
+# 32-bit Linux (armhf): time and file offsets in 64 bits. glibc's 32-bit
+# time_t, its default there, ends at 2038-01-19 03:14:07 UTC; past it the
+# clock fails (EOVERFLOW) and no date can be broken down. _TIME_BITS=64
+# (glibc 2.34 and later; it needs _FILE_OFFSET_BITS=64) makes time_t 64-bit
+# and points the calls at glibc's 64-bit time entries, which ask the kernel's
+# *_time64 calls where the vDSO does not answer (the confinement's filter
+# lets those through). Debian builds its 32-bit architectures so from
+# Debian 13 on (dpkg-buildflags' abi=+time64). No cost at run time.
+# Not on Windows, whose local-time layer counts in FILETIME, not time_t.
+if(NOT WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 4)
+  add_compile_definitions(_TIME_BITS=64 _FILE_OFFSET_BITS=64)
 endif()
 
 # ---------------------------------------------------------------------------

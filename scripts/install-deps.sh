@@ -34,8 +34,9 @@ install_missing wine32:i386 libfaketime:i386
 # Always installed, so the choice is made in one place.
 install_missing qemu-system-x86 qemu-system-arm debootstrap e2fsprogs kmod cpio xz-utils \
   gcc-aarch64-linux-gnu libc6-dev-arm64-cross
-# The arm64 build's cross compilers (cmake/linux-arm64.cmake).
-install_missing g++-aarch64-linux-gnu
+# The arm64 and armhf builds' cross compilers (cmake/linux-arm64.cmake,
+# cmake/linux-armhf.cmake).
+install_missing g++-aarch64-linux-gnu g++-arm-linux-gnueabihf
 
 # Locales the tests name: one with a decimal comma, for the tests of number
 # formatting; Japanese and American English, which Wine takes a double-byte

@@ -15,6 +15,9 @@
 #   linux-arm64  the Linux build for arm64, in an arm64 guest machine (a
 #                real arm64 kernel, so the confinement's filter for arm64
 #                runs), natively where this machine is arm64
+#   linux-armhf  the Linux build for armhf (32-bit ARM), in the arm64 guest,
+#                whose kernel runs 32-bit ARM programs (its own filter's
+#                numbers), natively where this machine is 32-bit ARM
 #   valgrind     the Linux build under valgrind memcheck with a full leak
 #                check (see tests/support/ProgramRun.h), each case a test of
 #                its own so ctest runs them side by side; the tests labelled
@@ -82,12 +85,17 @@
 #                (a guest machine's image), which may take long; or nothing
 #   START, STOP  the commands of the tests <run>.start and <run>.stop, the
 #                set-up and clean-up of the fixture <run>; nothing for none
+#   FIXTURE      the fixture the run's tests require: <run>, or, for a run
+#                whose guest an earlier run goes through too, that run's
+#                (the guest is booted once for both; its START and STOP
+#                then stay empty)
 #   SKIP         why this machine cannot run the run, or nothing: every test
 #                of the run then ends as skipped with this reason
 # run_tests() below hands each test its row, in the environment (see
 # tests/support/Target.h for how the runner reads it).
 option(CGIDEMO_WINDOWS_TESTS "Cross-build for Windows and run the end-to-end tables under Wine" ON)
 option(CGIDEMO_ARM64_TESTS "Build for Linux on arm64 and run the end-to-end tables in an arm64 guest" ON)
+option(CGIDEMO_ARMHF_TESTS "Build for Linux on armhf and run the end-to-end tables in the arm64 guest" OFF)
 # valgrind and the sanitizers do not mix.
 if(CGIDEMO_SANITIZE)
   set(CGIDEMO_VALGRIND_TESTS OFF)
@@ -97,7 +105,7 @@ endif()
 set(tools ${PROJECT_SOURCE_DIR}/tests/windows)
 set(recorder tests/support/${CMAKE_SHARED_LIBRARY_PREFIX}log_recorder${CMAKE_SHARED_LIBRARY_SUFFIX})
 
-set(CGIDEMO_ALL_RUNS linux linux-arm64 valgrind windows-x64 windows-x86)
+set(CGIDEMO_ALL_RUNS linux linux-arm64 linux-armhf valgrind windows-x64 windows-x86)
 
 set(linux_PLATFORM linux)
 set(linux_BUILD ${CMAKE_BINARY_DIR})
@@ -113,6 +121,15 @@ set(linux-arm64_SUITES e2e bad_input package)
 set(linux-arm64_PRELOAD ${CMAKE_BINARY_DIR}/linux-arm64/${recorder})
 set(linux-arm64_CLOCK faketime)
 set(linux-arm64_GUEST arm64)
+
+set(linux-armhf_OPTION CGIDEMO_ARMHF_TESTS)
+set(linux-armhf_PLATFORM linux)
+set(linux-armhf_BUILD ${CMAKE_BINARY_DIR}/linux-armhf)
+set(linux-armhf_CROSS ON)
+set(linux-armhf_SUITES e2e bad_input package)
+set(linux-armhf_PRELOAD ${CMAKE_BINARY_DIR}/linux-armhf/${recorder})
+set(linux-armhf_CLOCK faketime)
+set(linux-armhf_GUEST arm64)
 
 set(valgrind_OPTION CGIDEMO_VALGRIND_TESTS)
 set(valgrind_PLATFORM linux)
@@ -141,11 +158,14 @@ foreach(run windows-x64 windows-x86)
   set(${run}_STOP ${tools}/wine_prefix.sh stop)
 endforeach()
 
-# The C compiler a cross build's toolchain file names: read in a scope of
-# its own, so nothing else it sets reaches this build.
+# The C compiler and processor a cross build's toolchain file names: read
+# in a scope of its own, so nothing else it sets reaches this build.
+# PROCESSOR is our name for its processor (cmake/Processor.cmake).
 function(read_toolchain run)
   include(${PROJECT_SOURCE_DIR}/cmake/${run}.cmake)
   set(${run}_C_COMPILER ${CMAKE_C_COMPILER} PARENT_SCOPE)
+  cgidemo_processor(processor "${CMAKE_SYSTEM_PROCESSOR}")
+  set(${run}_PROCESSOR ${processor} PARENT_SCOPE)
 endfunction()
 
 # The probes: the tools a listed run needs on this machine.
@@ -203,23 +223,22 @@ if(windows-x86 IN_LIST CGIDEMO_RUNS)
   endif()
 endif()
 
-# Linux on arm64: built natively on an arm64 machine (no guest), else cross
-# built with Debian's cross compilers (cmake/linux-arm64.cmake) and run in
-# the arm64 guest.
-if(linux-arm64 IN_LIST CGIDEMO_RUNS)
-  if(CMAKE_HOST_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
-    set(linux-arm64_GUEST)
-  endif()
-  if(NOT EXISTS ${PROJECT_SOURCE_DIR}/cmake/linux-arm64.cmake)
-    message(STATUS "The linux-arm64 run is left out: no toolchain file cmake/linux-arm64.cmake")
-    list(REMOVE_ITEM CGIDEMO_RUNS linux-arm64)
-  endif()
-endif()
-
-# The cross builds' columns from their toolchain files.
+# The cross builds' columns from their toolchain files. A cross Linux run
+# goes through its guest only where this machine is of another processor
+# (cmake/linux-arm64.cmake, cmake/linux-armhf.cmake: Debian's cross
+# compilers); on its own processor its programs run here.
+cgidemo_processor(host "${CMAKE_HOST_SYSTEM_PROCESSOR}")
 foreach(run ${CGIDEMO_RUNS})
   if(${run}_CROSS)
+    if(NOT EXISTS ${PROJECT_SOURCE_DIR}/cmake/${run}.cmake)
+      message(STATUS "The ${run} run is left out: no toolchain file cmake/${run}.cmake")
+      list(REMOVE_ITEM CGIDEMO_RUNS ${run})
+      continue()
+    endif()
     read_toolchain(${run})
+    if(${run}_PLATFORM STREQUAL "linux" AND ${run}_PROCESSOR STREQUAL host)
+      set(${run}_GUEST)
+    endif()
     find_program(CGIDEMO_${run}_C_COMPILER ${${run}_C_COMPILER})
     if(NOT CGIDEMO_${run}_C_COMPILER)
       set(missing "The ${run} run needs the compiler ${${run}_C_COMPILER} (scripts/install-deps.sh installs it)")
@@ -247,6 +266,18 @@ endforeach()
 set(CGIDEMO_GUESTS)
 function(run_through_guest run)
   set(guest ${${run}_GUEST})
+  foreach(earlier ${CGIDEMO_RUNS})
+    if(earlier STREQUAL run)
+      break()
+    elseif("${${earlier}_GUEST}" STREQUAL guest AND ${earlier}_START)
+      set(${run}_FIXTURE ${earlier} PARENT_SCOPE)
+      set(${run}_LAUNCHER ${${earlier}_LAUNCHER} PARENT_SCOPE)
+      set(${run}_TMPDIR ${${earlier}_TMPDIR} PARENT_SCOPE)
+      set(${run}_CLOCK guest PARENT_SCOPE)
+      message(STATUS "The ${run} run goes through the qemu guest ${guest} that ${earlier} starts")
+      return()
+    endif()
+  endforeach()
   set(here ${PROJECT_SOURCE_DIR}/tests/guest)
   set(state ${CMAKE_BINARY_DIR}/guest/${guest})
   find_program(CGIDEMO_DEBOOTSTRAP debootstrap PATHS /usr/sbin /sbin)
@@ -350,6 +381,8 @@ function(run_tests run)
   set(single SKIP_RETURN_CODE 77 ${R_PROPERTIES})
   if(R_FIXTURE)
     list(APPEND single FIXTURES_${R_FIXTURE} ${run})
+  elseif(${run}_FIXTURE)
+    list(APPEND single FIXTURES_REQUIRED ${${run}_FIXTURE})
   elseif(${run}_START)
     list(APPEND single FIXTURES_REQUIRED ${run})
   endif()

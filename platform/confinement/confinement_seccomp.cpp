@@ -39,6 +39,8 @@ namespace {
 constexpr __u32 kArchitecture = AUDIT_ARCH_X86_64;
 #elif defined(__aarch64__)
 constexpr __u32 kArchitecture = AUDIT_ARCH_AARCH64;
+#elif defined(__arm__) && defined(__ARM_EABI__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+constexpr __u32 kArchitecture = AUDIT_ARCH_ARM;
 #else
 #error "no seccomp filter for this processor: build confinement_none.cpp instead"
 #endif
@@ -74,6 +76,9 @@ constexpr __u32 kArchitecture = AUDIT_ARCH_AARCH64;
 #define ALLOW_ON_DESCRIPTORS(call, first, last)                                                  \
   IF_CALL(call, 5), LOAD_ARGUMENT_LOW(0), BPF_JUMP(BPF_JMP | BPF_JGE | BPF_K, (first), 0, 2), \
       BPF_JUMP(BPF_JMP | BPF_JGT | BPF_K, (last), 1, 0), RETURN(SECCOMP_RET_ALLOW), RETURN(SECCOMP_RET_TRAP)
+// Allowed on descriptor fd (argument 0, an int) only.
+#define ALLOW_ON_DESCRIPTOR(call, fd) \
+  IF_CALL(call, 3), LOAD_ARGUMENT_LOW(0), UNLESS_EQUAL(fd, 1), RETURN(SECCOMP_RET_ALLOW), RETURN(SECCOMP_RET_TRAP)
 // Allowed on descriptor fd only, when the low word of argument n equals value.
 #define ALLOW_ON_DESCRIPTOR_IF_ARGUMENT(call, fd, n, value)                                           \
   IF_CALL(call, 6), LOAD_ARGUMENT_LOW(0), UNLESS_EQUAL(fd, 3), LOAD_ARGUMENT_LOW(n), UNLESS_EQUAL(value, 1), \
@@ -108,7 +113,8 @@ constexpr __u32 kLogDescriptor = 0x7FFFFFFF;
 // which mod_cgid opens read-write, no read from the log's socket, no
 // mapping of a file given as standard input). Each call the list names is
 // also listed in docs/robustness.md, which a test compares with the lines
-// of this list.
+// of this list. 32-bit ARM's glibc makes some calls under other names:
+// those are chosen by which numbers the processor has.
 constexpr sock_filter kFilter[] = {
   // A call made through another ABI has other numbers: the process ends.
   BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
@@ -125,11 +131,19 @@ constexpr sock_filter kFilter[] = {
   ALLOW_ON_DESCRIPTORS(read, STDIN_FILENO, STDIN_FILENO),
   ALLOW_ON_DESCRIPTORS(write, STDOUT_FILENO, STDERR_FILENO),
   ALLOW_ON_DESCRIPTORS(writev, STDOUT_FILENO, STDERR_FILENO),
+#ifdef __NR__llseek
+  ALLOW_ON_DESCRIPTORS(_llseek, STDIN_FILENO, STDERR_FILENO),
+#else
   ALLOW_ON_DESCRIPTORS(lseek, STDIN_FILENO, STDERR_FILENO),
+#endif
   // Memory: the heap, large blocks mapped on their own and grown in
   // place (a 64 MiB body), given back; never executable, never a file's.
   ALLOW(brk),
+#ifdef __NR_mmap2
+  ALLOW_WITH_BIT_WITHOUT_BITS(mmap2, 3, MAP_ANONYMOUS, 2, PROT_EXEC),
+#else
   ALLOW_WITH_BIT_WITHOUT_BITS(mmap, 3, MAP_ANONYMOUS, 2, PROT_EXEC),
+#endif
   ALLOW(mremap),
   ALLOW(munmap),
   ALLOW(madvise),
@@ -139,8 +153,13 @@ constexpr sock_filter kFilter[] = {
   // entries are sent without an address. When the daemon went away
   // glibc closes it and makes a new one; that socket and its connect
   // fail with EPERM, so the entry reaches standard error only and the
-  // run goes on. A socket of any other family traps.
+  // run goes on. A socket of any other family traps. Where the processor
+  // has send, which takes no address, glibc sends with it.
+#ifdef __NR_send
+  ALLOW_ON_DESCRIPTOR(send, kLogDescriptor),
+#else
   ALLOW_ON_DESCRIPTOR_IF_NULL(sendto, kLogDescriptor, 4),
+#endif
   ON_ARGUMENT(socket, 0, AF_UNIX, SECCOMP_RET_ERRNO | EPERM),
   REFUSE_WITH_ERROR(connect),
   ALLOW_ON_DESCRIPTORS(close, kLogDescriptor, kLogDescriptor),
@@ -149,7 +168,11 @@ constexpr sock_filter kFilter[] = {
   // A one-time initialisation (the unwinder's, at the first failure)
   // wakes its waiters when done; RefusedCall reads a word with it.
   ALLOW(futex),
-  // The clock, where the vDSO does not answer.
+  // The clock, where the vDSO does not answer; a 32-bit build's 64-bit
+  // time_t asks the _time64 call first.
+#ifdef __NR_clock_gettime64
+  ALLOW(clock_gettime64),
+#endif
   ALLOW(clock_gettime),
   ALLOW(gettimeofday),
 #ifdef __NR_time
@@ -176,7 +199,7 @@ constexpr std::array<std::size_t, kLogDescriptorUses> kLogDescriptorAt = [] {
     if (BPF_CLASS(kFilter[i].code) == BPF_JMP && kFilter[i].k == kLogDescriptor) at[next++] = i;
   return at;
 }();
-static_assert(kLogDescriptorUses == 3, "sendto's and close's rules name the log's descriptor");
+static_assert(kLogDescriptorUses == 3, "sendto's (or send's) and close's rules name the log's descriptor");
 
 const char *lineName = "";
 
@@ -219,6 +242,9 @@ bool IsAbort(const siginfo_t *info, const void *context) {
 #elif defined(__aarch64__)
   const unsigned long long how = registers.regs[0];
   const unsigned long long set = registers.regs[1];
+#elif defined(__arm__)
+  const unsigned long long how = registers.arm_r0;
+  const unsigned long long set = registers.arm_r1;
 #endif
   // The kernel's signal set: 64 bits, one per signal, SIGABRT's alone; its
   // low word first on these little-endian processors.

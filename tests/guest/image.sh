@@ -27,7 +27,9 @@
 # from the kernel package and that busybox. The second stage (the packages'
 # maintainer scripts) is not run: under software emulation it unpacked about
 # one package a minute on a loaded machine, and nothing the tests run needs
-# it. Otherwise the root is finished here in a chroot, and the initramfs is
+# it. The row's packages are unpacked the same way, from the archive's index
+# of their architecture, without their dependencies (the row names each).
+# Otherwise the root is finished here in a chroot, and the initramfs is
 # Debian's own (initramfs-tools).
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -124,14 +126,16 @@ if [ "$foreign" = no ]; then
 else
   # The kernel package's file in the release's archive, found through the
   # metapackage's dependency in the index.
-  index=$work/Packages
   mkdir -p "$work"
-  curl -fsSL "$mirror/dists/$release/main/binary-$guest/Packages.xz" | xz -d >"$index"
-  field() { awk -v p="$1" -v f="$2" '$1 == "Package:" { in_p = ($2 == p) } in_p && $1 == f ":" { sub(/^[^:]*: */, ""); print; exit }' "$index"; }
-  image_package=$(field "$kernel" Depends | sed 's/[ ,(].*//')
-  curl -fsSL -o "$work/kernel.deb" "$mirror/$(field "$image_package" Filename)"
-  # shellcheck disable=SC2086
-  [ -z "$packages" ] || { echo "a guest of another architecture takes no packages beyond minbase ($packages)"; exit 1; }
+  # field <architecture> <package> <field>: the field of the package in the
+  # release's index of that architecture (fetched once).
+  field() {
+    local index=$work/Packages-$1
+    [ -s "$index" ] || curl -fsSL "$mirror/dists/$release/main/binary-$1/Packages.xz" | xz -d >"$index"
+    awk -v p="$2" -v f="$3" '$1 == "Package:" { in_p = ($2 == p) } in_p && $1 == f ":" { sub(/^[^:]*: */, ""); print; exit }' "$index"
+  }
+  image_package=$(field "$guest" "$kernel" Depends | sed 's/[ ,(].*//')
+  curl -fsSL -o "$work/kernel.deb" "$mirror/$(field "$guest" "$image_package" Filename)"
   debootstrap --foreign --variant=minbase --arch="$guest" --include=busybox-static "$release" "$root" "$mirror"
   debian_sources_list >"$root/etc/apt/sources.list"
   step "debootstrap, first stage"
@@ -158,6 +162,18 @@ else
   for f in passwd group; do
     [ -s "$root/etc/$f" ] || cp "$root/usr/share/base-passwd/$f.master" "$root/etc/$f"
   done
+  # The row's packages (<package>[:<architecture>]), unpacked into the root
+  # through its merged-/usr links.
+  for p in $packages; do
+    name=${p%%:*} arch=$guest
+    [ "$name" = "$p" ] || arch=${p#*:}
+    file=$(field "$arch" "$name" Filename)
+    [ -n "$file" ] || { echo "no package $name for $arch in $mirror ($release)"; exit 1; }
+    curl -fsSL -o "$work/package.deb" "$mirror/$file"
+    dpkg-deb --fsys-tarfile "$work/package.deb" | tar -xf - -C "$root" --keep-directory-symlink
+    rm "$work/package.deb"
+  done
+  [ -z "$packages" ] || step "packages: $packages"
   rm -rf "$root/var/cache/apt/archives"/*.deb
   : >"$initramfs/modules/order"
   for module in virtio_mmio virtio_pci virtio_blk virtio_net ext4 9p 9pnet_virtio; do

@@ -33,12 +33,15 @@ case $guest in
   arm64)
     # -cpu max: the branch-target (BTI) and pointer-authentication features
     # of the processors arm64 servers have, which the kernel and the loader
-    # enforce for programs marked for them.
+    # enforce for programs marked for them. Its kernel runs 32-bit ARM
+    # programs too (AArch32 at EL0, Debian's CONFIG_COMPAT): the armhf C
+    # library (unpacked, without its dependencies) lets the linux-armhf run
+    # go through it.
     qemu=qemu-system-aarch64
     machine="-M virt -cpu max"
     console=ttyAMA0
     kernel=linux-image-arm64
-    packages=""
+    packages="libc6:armhf"
     cc=aarch64-linux-gnu-gcc
     wine=no
     ;;
