@@ -34,5 +34,29 @@ function(cgidemo_processor variable name)
   set(${variable} ${ours} PARENT_SCOPE)
 endfunction()
 
-# This build's processor.
-cgidemo_processor(CGIDEMO_PROCESSOR "${CMAKE_SYSTEM_PROCESSOR}" "${CMAKE_SIZEOF_VOID_P}")
+# cgidemo_target(<processor variable> <triple variable> <C compiler>): the
+# target the compiler builds for, as its -dumpmachine triple
+# (arm-linux-gnueabihf, x86_64-w64-mingw32), and our name for that triple's
+# processor; both empty for a compiler without -dumpmachine (MSVC). The
+# compiler decides what the code is for, so a toolchain file that names
+# only the compilers gets the same answer as one that names the processor.
+function(cgidemo_target processor_variable triple_variable compiler)
+  execute_process(COMMAND ${compiler} -dumpmachine OUTPUT_VARIABLE triple
+                  OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET RESULT_VARIABLE failed)
+  set(processor)
+  if(failed)
+    set(triple)
+  elseif(triple)
+    string(REGEX REPLACE "-.*" "" machine "${triple}")
+    cgidemo_processor(processor "${machine}")
+  endif()
+  set(${processor_variable} "${processor}" PARENT_SCOPE)
+  set(${triple_variable} "${triple}" PARENT_SCOPE)
+endfunction()
+
+# This build's processor: its C compiler's target, or else what CMake was
+# told (CMAKE_SYSTEM_PROCESSOR) with the pointer size.
+cgidemo_target(CGIDEMO_PROCESSOR CGIDEMO_TARGET ${CMAKE_C_COMPILER})
+if(NOT CGIDEMO_PROCESSOR)
+  cgidemo_processor(CGIDEMO_PROCESSOR "${CMAKE_SYSTEM_PROCESSOR}" "${CMAKE_SIZEOF_VOID_P}")
+endif()

@@ -158,14 +158,11 @@ foreach(run windows-x64 windows-x86)
   set(${run}_STOP ${tools}/wine_prefix.sh stop)
 endforeach()
 
-# The C compiler and processor a cross build's toolchain file names: read
-# in a scope of its own, so nothing else it sets reaches this build.
-# PROCESSOR is our name for its processor (cmake/Processor.cmake).
+# The C compiler a cross build's toolchain file names: read in a scope of
+# its own, so nothing else it sets reaches this build.
 function(read_toolchain run)
   include(${PROJECT_SOURCE_DIR}/cmake/${run}.cmake)
   set(${run}_C_COMPILER ${CMAKE_C_COMPILER} PARENT_SCOPE)
-  cgidemo_processor(processor "${CMAKE_SYSTEM_PROCESSOR}")
-  set(${run}_PROCESSOR ${processor} PARENT_SCOPE)
 endfunction()
 
 # The probes: the tools a listed run needs on this machine.
@@ -236,9 +233,6 @@ foreach(run ${CGIDEMO_RUNS})
       continue()
     endif()
     read_toolchain(${run})
-    if(${run}_PLATFORM STREQUAL "linux" AND ${run}_PROCESSOR STREQUAL host)
-      set(${run}_GUEST)
-    endif()
     find_program(CGIDEMO_${run}_C_COMPILER ${${run}_C_COMPILER})
     if(NOT CGIDEMO_${run}_C_COMPILER)
       set(missing "The ${run} run needs the compiler ${${run}_C_COMPILER} (scripts/install-deps.sh installs it)")
@@ -248,6 +242,11 @@ foreach(run ${CGIDEMO_RUNS})
       message(STATUS "${missing}: left out")
       list(REMOVE_ITEM CGIDEMO_RUNS ${run})
       continue()
+    endif()
+    # Its processor, our name for its compiler's target (cmake/Processor.cmake).
+    cgidemo_target(${run}_PROCESSOR triple ${CGIDEMO_${run}_C_COMPILER})
+    if(${run}_PLATFORM STREQUAL "linux" AND ${run}_PROCESSOR STREQUAL host)
+      set(${run}_GUEST)
     endif()
     # The artefacts' architecture, as the cross build works it out.
     cgidemo_artefact_arch(${run}_ARTEFACT_ARCH ${CGIDEMO_${run}_C_COMPILER})

@@ -280,9 +280,15 @@ step "ext4 image"
 
 if [ "$wine" = yes ]; then
   # The prefix, made in the guest itself (the only place its 32-bit loader runs).
-  boot "$out/prefix.log" "cgidemo.make_prefix=1"
-  grep -q 'cgidemo-init: prefix made' "$out/prefix.log" ||
-    { echo "the Wine prefix was not made (see $out/prefix.log)"; exit 1; }
+  # wineboot gives up on a service that takes minutes to start, which it
+  # may under software emulation on a busy machine: a second boot starts
+  # afresh (the init script removes a half-made prefix).
+  for attempt in 1 2; do
+    boot "$out/prefix.log" "cgidemo.make_prefix=1"
+    grep -q 'cgidemo-init: prefix made' "$out/prefix.log" && break
+    cp "$out/prefix.log" "$out/prefix-$attempt.log"
+    [ "$attempt" = 1 ] || { echo "the Wine prefix was not made (see $out/prefix-*.log)"; exit 1; }
+  done
   step "Wine prefix"
 fi
 du -sh --apparent-size "$out/root.img" >>"$out/times"
