@@ -95,7 +95,7 @@
 # tests/support/Target.h for how the runner reads it).
 option(CGIDEMO_WINDOWS_TESTS "Cross-build for Windows and run the end-to-end tables under Wine" ON)
 option(CGIDEMO_ARM64_TESTS "Build for Linux on arm64 and run the end-to-end tables in an arm64 guest" ON)
-option(CGIDEMO_ARMHF_TESTS "Build for Linux on armhf and run the end-to-end tables in the arm64 guest" OFF)
+option(CGIDEMO_ARMHF_TESTS "Build for Linux on armhf and run the end-to-end tables in the arm64 guest" ON)
 # valgrind and the sanitizers do not mix.
 if(CGIDEMO_SANITIZE)
   set(CGIDEMO_VALGRIND_TESTS OFF)

@@ -7,14 +7,23 @@ as ctest lists them in the build (the tables are listed when ctest starts),
 a suite's tests by its label.
 
     runs_alike_test.py <ctest> <build folder> <run>:<suite>,<suite>... ...
+    runs_alike_test.py --listing <file> <run>:<suite>,<suite>... ...
+
+With --listing, the rows are read from a file of ctest's listing instead
+(runs_alike_checked feeds it listings where a run lacks a row, or has one
+more, to see that the first fails and the second passes).
 """
 import json
 import subprocess
 import sys
 
-ctest, build = sys.argv[1], sys.argv[2]
-listed = json.loads(subprocess.run([ctest, "--show-only=json-v1"], cwd=build, capture_output=True, text=True,
-                                   check=True).stdout)
+if sys.argv[1] == "--listing":
+    with open(sys.argv[2]) as listing:
+        listed = json.load(listing)
+else:
+    ctest, build = sys.argv[1], sys.argv[2]
+    listed = json.loads(subprocess.run([ctest, "--show-only=json-v1"], cwd=build, capture_output=True,
+                                       text=True, check=True).stdout)
 
 
 def rows(run, suite):

@@ -149,7 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
 // escaped, fits under a 64 MiB address space (both fit under 112 MiB, and
 // 48 MiB still reads the body). Each failing row is logged as out of memory
 // and the page goes on to its end. These tests run against the Linux builds
-// only (tests/bad_input/CMakeLists.txt), so the limit is set with prlimit.
+// only (tests/bad_input/CMakeLists.txt), so the limit is set with
+// setrlimit, by memory_limit where the program runs.
 
 TEST(OutOfMemory, IsLoggedAndThePageGoesOn) {
   if (kSanitizedBuild) GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space: no limit fits";
@@ -157,7 +158,7 @@ TEST(OutOfMemory, IsLoggedAndThePageGoesOn) {
   test::Request request;
   request.environment = {"CONTENT_LENGTH=" + std::to_string(16 * kMiB)};
   request.body = "v=" + std::string(16 * kMiB - 2, '<');
-  request.startedBy = {PRLIMIT, "--as=" + std::to_string(64 * kMiB)};
+  request.startedBy = {test::FixtureProgram("memory_limit"), std::to_string(64 * kMiB)};
   const test::Response response = test::Run(request);
   EXPECT_EQ(test::WithoutDate(response.page),
             Start() + LengthAndCommandLine(std::to_string(16 * kMiB)) + EnvironmentAndEnd(request.environment));

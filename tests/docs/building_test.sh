@@ -14,7 +14,7 @@ rm -rf "$work" && mkdir -p "$work"
 # flags (and clang not found: an empty path counts as not found), each line
 # of $messages is said and no test matching the regex is registered; with
 # CGIDEMO_TESTS_REQUIRED=ON too, configuring fails with the error.
-common=(-DCGIDEMO_CLANG= -DCGIDEMO_CLANGXX= -DCGIDEMO_WINDOWS_TESTS=OFF -DCGIDEMO_ARM64_TESTS=OFF)
+common=(-DCGIDEMO_CLANG= -DCGIDEMO_CLANGXX= -DCGIDEMO_WINDOWS_TESTS=OFF -DCGIDEMO_ARM64_TESTS=OFF -DCGIDEMO_ARMHF_TESTS=OFF)
 left_out() {
   local case=$1 tests=$2 error=$3 message
   shift 3
