@@ -186,8 +186,10 @@ TEST_P(Started, GivesTheHeadAndTheNoBodyExplanation) {
 }
 
 // 2040-03-01 11:00:00 UTC, noon in Central European (standard) time: past
-// 2038-01-19, where a 32-bit count of seconds ends.
+// 2038-01-19, where a signed 32-bit count of seconds ends; and the same day
+// of 2110, past 2106-02-07, where an unsigned one ends.
 constexpr std::int64_t kNoonMarch2040InCET = 2214212400;
+constexpr std::int64_t kNoonMarch2110InCET = 4423114800;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Started,
@@ -203,7 +205,11 @@ INSTANTIATE_TEST_SUITE_P(
                     StartedCase{"ClockPast2038", {"TZ=CET-1CEST,M3.5.0,M10.5.0/3"}, "", CGIDEMO_VERSION_TEXT,
                                 Console::Piped,
                                 " - Running DLL version " CGIDEMO_VERSION_TEXT " - the date is 2040-03-01 12:00:",
-                                kNoonMarch2040InCET}),
+                                kNoonMarch2040InCET},
+                    StartedCase{"ClockPast2106", {"TZ=CET-1CEST,M3.5.0,M10.5.0/3"}, "", CGIDEMO_VERSION_TEXT,
+                                Console::Piped,
+                                " - Running DLL version " CGIDEMO_VERSION_TEXT " - the date is 2110-03-01 12:00:",
+                                kNoonMarch2110InCET}),
     test::RowName());
 
 }  // namespace
