@@ -10,7 +10,10 @@ set -euo pipefail
 # library with; strip-nondeterminism: sorts the Windows zips' entries
 # (cmake/PackageSortZip.cmake); diffoscope-minimal: shows how two builds'
 # packages differ (tests/reproducible).
-# faketime: runs at a chosen moment (the date past 2038).
+# faketime: runs at a chosen moment (the dates past 2038 and 2106).
+# pkg-config: the outside program built against the installed library
+# (tests/library); unzip: the Windows zips unpacked (tests/windows,
+# tests/package/plain_toolchain_test.sh).
 # debootstrap: the minimal Debian root the newcomer tests run ./run.sh in.
 # The mingw-w64 cross compilers and Wine: the Windows builds and their tests
 # (tests/windows); Wine's 32-bit loader comes below.
@@ -18,7 +21,7 @@ set -euo pipefail
 
 install_missing cmake g++ make libgtest-dev valgrind rsyslog clang-14 libclang-rt-14-dev \
   python3 hyperfine wrk time dpkg-dev file lintian apache2 curl iproute2 devscripts \
-  strip-nondeterminism diffoscope-minimal faketime debootstrap \
+  strip-nondeterminism diffoscope-minimal faketime debootstrap pkg-config unzip \
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine64 wine
 
 # Wine's 32-bit loader, for the 32-bit Windows build's tests: wine32 of the
