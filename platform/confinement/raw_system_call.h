@@ -1,11 +1,16 @@
 // A system call made directly, without the C library's wrapper: each wrapper
 // the program imports is one more symbol the loader binds at every start,
 // about 600 instructions (docs/performance.md). Returns what the kernel
-// returns: the result, or minus the error number. For the processors the
-// seccomp filter is built for, x86-64 and arm64.
+// returns: the result, or minus the error number. Made directly on x86-64
+// and arm64; elsewhere (32-bit ARM, whose call-number register r7 is
+// Thumb code's frame pointer) through the C library's syscall(), with
+// errno kept as it was, as a signal handler must.
 #pragma once
 
 #include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 namespace platform {
 
@@ -27,7 +32,11 @@ inline long RawSystemCall(long number, long first = 0, long second = 0, long thi
   asm volatile("svc 0" : "+r"(x0) : "r"(x8), "r"(x1), "r"(x2), "r"(x3) : "memory");
   return x0;
 #else
-#error "no direct system call for this processor"
+  const int saved = errno;
+  long result = ::syscall(number, first, second, third, fourth);
+  if (result == -1) result = -errno;
+  errno = saved;
+  return result;
 #endif
 }
 
