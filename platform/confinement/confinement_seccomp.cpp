@@ -78,7 +78,7 @@ constexpr __u32 kArchitecture = AUDIT_ARCH_ARM;
       BPF_JUMP(BPF_JMP | BPF_JGT | BPF_K, (last), 1, 0), RETURN(SECCOMP_RET_ALLOW), RETURN(SECCOMP_RET_TRAP)
 // Allowed on descriptor fd (argument 0, an int) only.
 #define ALLOW_ON_DESCRIPTOR(call, fd) \
-  IF_CALL(call, 3), LOAD_ARGUMENT_LOW(0), UNLESS_EQUAL(fd, 1), RETURN(SECCOMP_RET_ALLOW), RETURN(SECCOMP_RET_TRAP)
+  IF_CALL(call, 4), LOAD_ARGUMENT_LOW(0), UNLESS_EQUAL(fd, 1), RETURN(SECCOMP_RET_ALLOW), RETURN(SECCOMP_RET_TRAP)
 // Allowed on descriptor fd only, when the low word of argument n equals value.
 #define ALLOW_ON_DESCRIPTOR_IF_ARGUMENT(call, fd, n, value)                                           \
   IF_CALL(call, 6), LOAD_ARGUMENT_LOW(0), UNLESS_EQUAL(fd, 3), LOAD_ARGUMENT_LOW(n), UNLESS_EQUAL(value, 1), \
