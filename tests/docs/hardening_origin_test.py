@@ -3,7 +3,7 @@
 this machine's dpkg-buildflags and cmake/Hardening.cmake.
 
 The flags of the rows that name Debian 12's dpkg-buildflags are in its
-output for a package built with hardening=+all (amd64 and arm64); those of
+output for a package built with hardening=+all (amd64, arm64 and armhf); those of
 the row that names dpkg 1.22 are not, where dpkg is older than 1.22, and
 are, where it is not. Every flag of the table is set in
 cmake/Hardening.cmake.
@@ -31,15 +31,18 @@ def flags_of(cell):
     """The flags a cell names, each with the architectures it is for: each
     backquoted text, split at blanks, <...> cut, and "(amd64)" after it
     naming its one architecture."""
-    return [(f.split("<")[0], [arch] if arch else ["amd64", "arm64"])
-            for text, arch in re.findall(r"`([^`]+)`(?: \((amd64|arm64)\))?", cell) for f in text.split()]
+    return [(f.split("<")[0], [arch] if arch else ARCHITECTURES)
+            for text, arch in re.findall(r"`([^`]+)`(?: \((amd64|arm64|armhf)\))?", cell) for f in text.split()]
+
+
+ARCHITECTURES = ["amd64", "arm64", "armhf"]
 
 
 version = subprocess.run(["dpkg-query", "-W", "-f=${Version}", "dpkg-dev"], capture_output=True, text=True,
                          check=True).stdout
 older = subprocess.run(["dpkg", "--compare-versions", version, "lt", "1.22"]).returncode == 0
 given = {}
-for arch in ("amd64", "arm64"):
+for arch in ARCHITECTURES:
     env = dict(os.environ, DEB_BUILD_MAINT_OPTIONS="hardening=+all", DEB_HOST_ARCH=arch)
     for name in ("DEB_CFLAGS_MAINT_APPEND", "DEB_CPPFLAGS_MAINT_APPEND", "DEB_LDFLAGS_MAINT_APPEND"):
         env.pop(name, None)
