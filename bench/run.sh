@@ -379,7 +379,7 @@ for name in reference cgidemo; do
     awk '/^-+$/ {rule++} rule >= 3 && /[0-9] \(/ {print}' >"$work/$name.profile"
 done
 
-machine="$(uname -srm), $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1), $(nproc) cores"
+machine="$(uname -srm), $(sed -n 's/^model name[[:space:]]*: //{p;q}' /proc/cpuinfo), $(nproc) cores"
 # json_text TEXT: TEXT as a JSON string.
 json_text() {
   local text=${1//\\/\\\\}

@@ -27,7 +27,7 @@ install_missing cmake g++ make libgtest-dev valgrind rsyslog clang-14 libclang-r
 # Wine's 32-bit loader, for the 32-bit Windows build's tests: wine32 of the
 # i386 architecture, which dpkg learns of first; and libfaketime of it,
 # which faketime preloads into that loader (its path names $LIB).
-dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
+dpkg --print-foreign-architectures | grep -x i386 >/dev/null || dpkg --add-architecture i386
 install_missing wine32:i386 libfaketime:i386
 
 # The guest machines runs may go through (tests/guest; tests/runs.cmake
@@ -47,7 +47,7 @@ install_missing g++-aarch64-linux-gnu g++-arm-linux-gnueabihf
 wanted_locales=(de_DE ja_JP en_US)
 missing_locales=()
 for l in "${wanted_locales[@]}"; do
-  locale -a 2>/dev/null | grep -qi "^$l\.utf-\?8$" || missing_locales+=("$l")
+  locale -a 2>/dev/null | grep -i "^$l\.utf-\?8$" >/dev/null || missing_locales+=("$l")
 done
 if [ ${#missing_locales[@]} -gt 0 ]; then
   install_missing locales

@@ -28,7 +28,8 @@ if [ "$browser" = 1 ]; then
   command -v node >/dev/null || missing+=(nodejs)
   command -v npm >/dev/null || missing+=(npm)
   # Some font, so the screenshots show text.
-  fc-list 2>/dev/null | grep -q . || missing+=(fonts-dejavu-core)
+  # (grep reads the whole list: with -q, fc-list's SIGPIPE fails the pipe.)
+  fc-list 2>/dev/null | grep . >/dev/null || missing+=(fonts-dejavu-core)
 fi
 install_packages "${missing[@]}"
 

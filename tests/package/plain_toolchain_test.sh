@@ -23,7 +23,9 @@ for target in x86_64-w64-mingw32:win64 i686-w64-mingw32:win32; do
     cmake --build "$build" >>"$build.log" 2>&1 &&
     (cd "$build" && cpack -G ZIP >>"$build.log" 2>&1) || { cat "$build.log"; echo "FAIL: the $suffix build"; failed=1; continue; }
   zip=$build/cgidemo-$version-$suffix.zip
-  if [ -f "$zip" ] && unzip -l "$zip" | grep -q ' cgidemo\.exe$'; then
+  # The listing is read whole: grep -q would stop reading at the first match,
+  # and under pipefail unzip's SIGPIPE would fail the check.
+  if [ -f "$zip" ] && unzip -l "$zip" | grep ' cgidemo\.exe$' >/dev/null; then
     echo "ok: $triple with a plain toolchain file gives $(basename "$zip")"
   else
     echo "FAIL: no $zip with cgidemo.exe; the build made: $(cd "$build" && ls ./*.zip 2>/dev/null)"
