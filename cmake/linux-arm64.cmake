@@ -1,6 +1,7 @@
 # The arm64 Linux build, cross-built with Debian's cross compilers
 # (g++-aarch64-linux-gnu; scripts/install-deps.sh installs them):
-#   cmake -S . -B build-linux-arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/linux-arm64.cmake
+#   cmake --preset linux-arm64 && cmake --build --preset linux-arm64
+# (build/linux-arm64/, where the suite's run linux-arm64 builds it too).
 # On an arm64 machine the build is native and needs no toolchain file.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)

@@ -1,6 +1,8 @@
 # Cross-building for 32-bit Windows with Debian's mingw-w64 compilers
 # (g++-mingw-w64-i686), in their win32 thread model: the program
 # starts no threads, and the runtime then needs no winpthread DLL.
+#   cmake --preset windows-x86 && cmake --build --preset windows-x86
+# (build/windows-x86/, where the suite's run windows-x86 builds it too).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-win32)

@@ -5,10 +5,11 @@
 # A run's name is its build's name everywhere: the ctest label and test
 # names <run>.<test>, the build folder build/<run>/ (the Linux build itself
 # for linux and valgrind), a cross build's toolchain file cmake/<run>.cmake,
-# and its configure preset <run> (CMakePresets.json) and test preset <run>
-# where it has them (the Windows builds have both, linux-arm64 a test preset).
+# and a cross build's configure, build and package preset <run>
+# (CMakePresets.json, which configures it: run_cross_build() below) and
+# every run's test preset <run> (linux's leaves out its slow tests).
 # Only the artefacts follow their ecosystems' names (the zips' win64 and
-# win32, Debian's arm64), which the build works out from its compiler
+# win32, Debian's arm64 and armhf), which the build works out from its compiler
 # (cmake/ArtefactArch.cmake; ARTEFACT_ARCH here).
 #
 #   linux        the Linux build, run directly
@@ -459,11 +460,13 @@ function(run_start_stop run)
   run_tests(${run} TESTS ${run}.stop FIXTURE CLEANUP)
 endfunction()
 
-# run_cross_build(<run>): a CROSS run's build, from its toolchain file
-# cmake/<run>.cmake, with its fixtures, in the run's build folder, then its
-# package (PACKAGE), and the library it preloads (PRELOAD, the log recorder)
-# built by the same C compiler. The target is named after the run; the
-# tables against the build wait for it (tests/e2e).
+# run_cross_build(<run>): a CROSS run's build, configured by its configure
+# preset <run> (CMakePresets.json: the toolchain file cmake/<run>.cmake,
+# with its fixtures) in the run's build folder, the preset's own folder in
+# the build build/, so that the preset and the suite make one build; then
+# its package (PACKAGE), and the library it preloads (PRELOAD, the log
+# recorder) built by the same C compiler. The target is named after the
+# run; the tables against the build wait for it (tests/e2e).
 include(ExternalProject)
 function(run_cross_build run)
   if(NOT ${run}_CROSS)
@@ -473,8 +476,7 @@ function(run_cross_build run)
     SOURCE_DIR ${PROJECT_SOURCE_DIR}
     PREFIX ${CMAKE_BINARY_DIR}/external/${run}
     BINARY_DIR ${${run}_BUILD}
-    CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/${run}.cmake
-               -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCGIDEMO_BUILD_FIXTURES=ON
+    CONFIGURE_COMMAND ${CMAKE_COMMAND} -S ${PROJECT_SOURCE_DIR} -B ${${run}_BUILD} --preset ${run}
     BUILD_ALWAYS ON
     INSTALL_COMMAND "")
   if(${run}_PACKAGE)

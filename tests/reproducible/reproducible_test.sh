@@ -2,7 +2,7 @@
 # Two builds of this source give the same packages, byte for byte: the Linux
 # build's Debian package and each cross build's package named after it, as
 # <build>:<cpack generator> (linux-arm64:DEB, windows-x64:ZIP), from its
-# toolchain file cmake/<build>.cmake. The source (the files git tracks or
+# configure, build and package presets <build>. The source (the files git tracks or
 # would, as they are in the working tree) is copied into two folders of
 # different names and depths, and each copy is built in release mode and
 # packaged, the second after the first and under another umask, both with
@@ -39,8 +39,9 @@ readme_commands=$(awk '/build that commit yourself and compare/ { found = 1 }
 grep -q '^cmake ' <<<"$readme_commands" && grep -q 'cpack -G DEB' <<<"$readme_commands" ||
   die "no commands between the README's git clone and cmp that build and package: '$readme_commands'"
 
-# build <folder> <umask> [readme]: the copy in <folder>/source, each build in
-# <folder>/source/build-<build>, its packages in <folder>/packages/<build>;
+# build <folder> <umask> [readme]: the copy in <folder>/source, the Linux
+# build in <folder>/source/build-linux, each cross build in its preset's
+# folder <folder>/source/build/<build>, its packages in <folder>/packages/<build>;
 # with "readme", the Linux build made by the README's commands, in build/.
 build() {
   local folder=$1 mask=$2 way=${3:-} src=$1/source name toolchain
@@ -55,12 +56,17 @@ build() {
         mv build/cgidemo_*.deb "$folder/packages/$name/"
         continue
       fi
-      toolchain=()
-      [ "$name" = linux ] || toolchain=(-DCMAKE_TOOLCHAIN_FILE="$src/cmake/$name.cmake")
-      cmake -S . -B "build-$name" "${toolchain[@]}" \
-        -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCGIDEMO_BUILD_FIXTURES=OFF
-      cmake --build "build-$name" -j2
-      (cd "build-$name" && cpack -G "${generator[$name]}" -B "$folder/packages/$name")
+      if [ "$name" = linux ]; then
+        cmake -S . -B "build-$name" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCGIDEMO_BUILD_FIXTURES=OFF
+        cmake --build "build-$name" -j2
+        (cd "build-$name" && cpack -G "${generator[$name]}" -B "$folder/packages/$name")
+      else
+        # A cross build by its presets, as docs/hardening.md has a user
+        # rebuild a zip (in build/<build>/).
+        cmake --preset "$name"
+        cmake --build --preset "$name" -j2
+        cpack --preset "$name" -B "$folder/packages/$name"
+      fi
     done
   ) > "$folder/build.log" 2>&1 &
   # Waited for, not tested with ||, which would turn off set -e inside.
