@@ -88,7 +88,8 @@ for kind, key in (("test", "testPresets"), ("workflow", "workflowPresets")):
         # What the configure preset turns off, in the row's words.
         configure = next(p for p in presets["configurePresets"] if p["name"] == preset["configurePreset"])
         for variable, words in (("CGIDEMO_FUZZ", "fuzz"), ("CGIDEMO_WINDOWS_TESTS", "Windows"),
-                                ("CGIDEMO_ARM64_TESTS", "arm64"), ("CGIDEMO_ARMHF_TESTS", "armhf"), ("CGIDEMO_SANITIZE", "valgrind")):
+                                ("CGIDEMO_ARM64_TESTS", "arm64"), ("CGIDEMO_ARMHF_TESTS", "armhf"), ("CGIDEMO_SANITIZE", "valgrind"),
+                                ("CGIDEMO_BENCH", "benchmark")):
             off = "ON" if variable == "CGIDEMO_SANITIZE" else "OFF"
             if configure.get("cacheVariables", {}).get(variable) == off and words not in " ".join(row):
                 failures.append(f"the presets table's row for the test preset {name} does not say that its "

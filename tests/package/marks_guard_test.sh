@@ -3,7 +3,7 @@
 # mark an input lacks, naming that input and the mark, and passes a link
 # whose inputs all carry the marks or are explained (see
 # marks_guard/CMakeLists.txt):
-#   marks_guard_test.sh <work folder> <x86_64|aarch64> [cmake configure arguments...]
+#   marks_guard_test.sh <work folder> <x86_64|arm64> (cmake/Processor.cmake's names) [cmake configure arguments...]
 . "$(dirname "$0")/../support/common.sh"
 work=$1 arch=$2
 shift 2
@@ -43,10 +43,10 @@ x86_64|program_with_unmarked_member|program_with_unmarked_member|libunmarked_arc
 x86_64|program_with_unmarked_twin|program_with_unmarked_twin|libtwins.a(twin.o) (no IBT SHSTK)
 x86_64|program_with_unmarked_crti|program_with_unmarked_crti|crti.o (no IBT SHSTK)
 x86_64|library_forced_otherwise|liblibrary_forced_otherwise.so|unmarked.dir/unmarked.c.o (no IBT SHSTK)
-aarch64|marked_library|libmarked_library.so|marked AArch64 feature: BTI, PAC
-aarch64|library_with_unmarked|liblibrary_with_unmarked.so|unmarked.dir/unmarked.c.o (no BTI)
-aarch64|library_with_pac_only|liblibrary_with_pac_only.so|pac_only.dir/unmarked.c.o (no BTI)
-aarch64|library_forced_otherwise|liblibrary_forced_otherwise.so|unmarked.dir/unmarked.c.o (no BTI)
+arm64|marked_library|libmarked_library.so|marked AArch64 feature: BTI, PAC
+arm64|library_with_unmarked|liblibrary_with_unmarked.so|unmarked.dir/unmarked.c.o (no BTI)
+arm64|library_with_pac_only|liblibrary_with_pac_only.so|pac_only.dir/unmarked.c.o (no BTI)
+arm64|library_forced_otherwise|liblibrary_forced_otherwise.so|unmarked.dir/unmarked.c.o (no BTI)
 TABLE
 
 finish "a link is marked only where every input carries its marks or is explained"
