@@ -7,7 +7,8 @@
  *   - the binding's signatures and table (cgi-bin/support), which the
  *     compiler holds against quenmark.h's declarations;
  *   - quenmark.h's declarations, the exports of the built library and the
- *     README's table of entries are checked against it (tests/docs).
+ *     table of entries in docs/library.md are checked against it
+ *     (tests/library, tests/docs).
  * One ENTRY line each, as CMake reads them. */
 #ifndef QUENMARK_ENTRIES_H
 #define QUENMARK_ENTRIES_H

@@ -1,37 +1,10 @@
 # The runs of the test suite: each build the program is tested from, with
-# what running it takes. This is the one description of the runs and their
-# columns; the README and tests/support/Target.h point here.
-#
-# A run's name is its build's name everywhere: the ctest label and test
-# names <run>.<test>, the build folder build/<run>/ (the Linux build itself
-# for linux and valgrind), a cross build's toolchain file cmake/<run>.cmake,
-# and a cross build's configure, build and package preset <run>
-# (CMakePresets.json, which configures it: run_cross_build() below) and
-# every run's test preset <run> (linux's leaves out its slow tests).
-# Only the artefacts follow their ecosystems' names (the zips' win64 and
-# win32, Debian's arm64 and armhf), which the build works out from its compiler
-# (cmake/ArtefactArch.cmake; ARTEFACT_ARCH here).
-#
-#   linux        the Linux build, run directly
-#   linux-arm64  the Linux build for arm64, in an arm64 guest machine (a
-#                real arm64 kernel, so the confinement's filter for arm64
-#                runs), natively where this machine is arm64
-#   linux-armhf  the Linux build for armhf (32-bit ARM), in the arm64 guest,
-#                whose kernel runs 32-bit ARM programs (its own filter's
-#                numbers), natively where this machine is 32-bit ARM
-#   valgrind     the Linux build under valgrind memcheck with a full leak
-#                check (see tests/support/ProgramRun.h), each case a test of
-#                its own so ctest runs them side by side; the tests labelled
-#                TooLargeForValgrind (tens of thousands of entries, minutes
-#                each under valgrind) skip themselves there. Not in a
-#                sanitizer build: valgrind and AddressSanitizer do not mix.
-#   windows-x64  the 64-bit Windows build under Wine's 64-bit loader
-#   windows-x86  the 32-bit Windows build under Wine's 32-bit loader
+# what running it takes, a row each. docs/testing.md lists the runs, what
+# each is and where it runs, and how a run's name is used; this file
+# describes the columns of a row, once (tests/support/Target.h points here).
 #
 # tests/CMakeLists.txt registers each suite a row names (SUITES) once for
-# the run: its tests are called <run>.<test>, carry the label <run> (and
-# windows for a Windows build), and require the ctest fixture <run> when the
-# run has a set-up.
+# the run, through run_tests() below.
 #
 # A row is the variables <run>_<COLUMN>, written as data below; the probes
 # after the rows fill what depends on this machine (LOADER, GUEST, SKIP).

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The README's "Building": configured where GoogleTest and clang cannot be
+# docs/testing.md's "Building": configured where GoogleTest and clang cannot be
 # found, the build leaves the GoogleTest tables and the fuzz targets out,
 # each with a message naming the Debian package, and configures; the same
 # where python3 cannot be found (GoogleTest as this machine has it) for the

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""The README's page against the built program.
+"""The README's page, and docs/testing.md's commands for a run by hand,
+against the built program.
 
 - "What you see": the page block is what the program writes for the request
   the text before it names (the form body, the query string, the environment
@@ -10,8 +11,9 @@
   posted run, a run with nothing posted, one without a body, one with
   standard output on a terminal), and the terminal's run shows none of the
   three lines a pipe gets.
-- "Running it by hand": the two commands, run as written, give the head and
-  the no-body explanation with exit status 0, and the page at the top.
+- docs/testing.md's "Running it by hand": the two commands, run as written,
+  give the head and the no-body explanation with exit status 0, and the
+  README's page.
 
     readme_page_test.py <source folder> <the built cgidemo>
 """
@@ -27,6 +29,7 @@ import sys
 source = pathlib.Path(sys.argv[1])
 program = sys.argv[2]
 readme = (source / "README.md").read_text()
+testing = (source / "docs/testing.md").read_text()
 failures = []
 
 
@@ -124,10 +127,10 @@ if terminal_line:
             failures.append(f"run through a pipe, the page lacks '{piped}'")
 
 # ---- Running it by hand --------------------------------------------------------
-commands = re.search(r"### Running it by hand\n\n((?:    .*\n)+)", readme).group(1).splitlines()
+commands = re.search(r"### Running it by hand\n\n((?:    .*\n)+)", testing).group(1).splitlines()
 commands = [c.strip().split("  #")[0].replace("build/cgi-bin/cgidemo", program) for c in commands]
 if len(commands) != 2:
-    failures.append(f"expected two commands under Running it by hand, found {len(commands)}")
+    failures.append(f"expected two commands under docs/testing.md's Running it by hand, found {len(commands)}")
 else:
     first = subprocess.run(["bash", "-c", commands[0]], capture_output=True, env={"PATH": os.environ["PATH"]})
     head = normalized(first.stdout.decode("latin-1"))
@@ -140,9 +143,9 @@ else:
     page = normalized(second.stdout.decode("latin-1"))
     cut = expected.index("<b>Here's your server environment</b><br>")
     if second.returncode != 0 or page[:cut] != expected[:cut]:
-        failures.append("the second command does not give the page at the top:\n" + "\n".join(page[:cut]))
+        failures.append("the second command does not give the README's page:\n" + "\n".join(page[:cut]))
 
 for failure in failures:
     print(failure, file=sys.stderr)
-print(f"the README's page, {len(quoted)} quoted lines and the two commands checked against {program}")
+print(f"the README's page, {len(quoted)} quoted lines and docs/testing.md's two commands checked against {program}")
 sys.exit(1 if failures else 0)

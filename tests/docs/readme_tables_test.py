@@ -1,19 +1,21 @@
 #!/usr/bin/env python3
-"""The README's tables and lists against the tree they describe.
+"""The documents' tables and lists against the tree they describe.
 
-Every folder at the top of the source tree, and every folder under
-platform/ and tests/, is named in the layout table. Every test and
-workflow preset of CMakePresets.json that is not hidden is named in the
-presets table, and a test preset's row names each label its filter leaves
-out or takes in, and each part of the suite its configure preset leaves
-out. The Windows check programs' row names every check
-tests/windows/CMakeLists.txt registers. The README's words on the
-confinement's filter name the calls docs/robustness.md's table (which
-confinement_list_matches_doc holds against the code) allows, and those it
-refuses with an error. The README's list of runs is tests/runs.cmake's.
+docs/testing.md: every folder at the top of the source tree, and every
+folder under platform/ and tests/, is named in the table of the source
+tree. Every test and workflow preset of CMakePresets.json that is not
+hidden is named in the presets table, and a test preset's row names each
+label its filter leaves out or takes in, and each part of the suite its
+configure preset leaves out. The Windows check programs' row names every
+check tests/windows/CMakeLists.txt registers. The table of runs lists
+tests/runs.cmake's runs, in its order.
+README.md: its words on the confinement's filter name the calls
+docs/robustness.md's table (which confinement_list_matches_doc holds
+against the code) allows, and those it refuses with an error.
+docs/library.md: the table of entries names each entry of the library's
+list (quenmark/quenmark_entries.h) once, and nothing else.
 Every version the README and docs/ write (file names, project(), the
-number LibVersion gives) is project()'s. The support library's table names each entry of the
-library's list (quenmark/quenmark_entries.h) once, and nothing else.
+number LibVersion gives) is project()'s.
 
     readme_tables_test.py <source folder>
 """
@@ -25,14 +27,16 @@ import sys
 
 source = pathlib.Path(sys.argv[1])
 readme = (source / "README.md").read_text()
+testing = (source / "docs/testing.md").read_text()
+library = (source / "docs/library.md").read_text()
 failures = []
 
 
-def table_after(heading):
-    """The rows of the first table after a heading, as lists of cells."""
-    at = readme.index(heading)
+def table_after(document, heading):
+    """The rows of the first table after a heading in a document, as lists of cells."""
+    at = document.index(heading)
     rows = []
-    for line in readme[at:].splitlines()[1:]:
+    for line in document[at:].splitlines()[1:]:
         if line.startswith("|"):
             rows.append([c.strip() for c in line.strip("|").split("|")])
         elif rows:
@@ -48,7 +52,7 @@ folders = {f.split("/")[0] for f in files if "/" in f and not f.startswith(".")}
 for parent in ("platform", "tests"):
     folders |= {"/".join(f.split("/")[:2]) for f in files if f.startswith(parent + "/") and f.count("/") >= 2}
 
-layout = table_after("### Layout")
+layout = table_after(testing, "## The source tree")
 named = {row[0].strip("`").rstrip("/") for row in layout}
 names_in_text = set(re.findall(r"`([^`]+)`", " ".join(row[1] for row in layout)))
 for folder in sorted(folders):
@@ -59,12 +63,12 @@ for folder in sorted(folders):
         ok = top in named and (sub in names_in_text or f"{top}/{sub}" in names_in_text
                                or f"{sub}/" in names_in_text or f"{top}/{sub}/" in names_in_text)
     if not ok:
-        failures.append(f"the layout table does not name the folder {folder}")
+        failures.append(f"docs/testing.md's table of the source tree does not name the folder {folder}")
 
 presets = json.loads((source / "CMakePresets.json").read_text())
-rows = table_after("| preset | build | runs |") if "| preset | build | runs |" in readme else []
+rows = table_after(testing, "| preset | build | runs |") if "| preset | build | runs |" in testing else []
 if not rows:
-    failures.append("no presets table (| preset | build | runs |) in the README")
+    failures.append("no presets table (| preset | build | runs |) in docs/testing.md")
 # The table is about which tests run where: the test and workflow presets.
 for kind, key in (("test", "testPresets"), ("workflow", "workflowPresets")):
     for preset in presets.get(key, []):
@@ -98,15 +102,15 @@ for kind, key in (("test", "testPresets"), ("workflow", "workflowPresets")):
 # The Windows check programs: each registered check is in the row of them.
 checks = re.findall(r"^\s*windows_check\(\$\{run\} (\w+) ",
                     (source / "tests/windows/CMakeLists.txt").read_text(), re.MULTILINE)
-row = next((r for r in table_after("### Test runs and presets") if "Windows check programs" in r[1]), None)
+row = next((r for r in table_after(testing, "## The tests") if "Windows check programs" in r[1]), None)
 if not checks or row is None:
-    failures.append("no Windows checks in tests/windows/CMakeLists.txt, or no row of them in the README")
+    failures.append("no Windows checks in tests/windows/CMakeLists.txt, or no row of them in docs/testing.md")
 else:
     named = set(re.findall(r"`<run>\.(\w+)`", row[0]))
     for check in sorted(set(checks) - named):
-        failures.append(f"the README's row of Windows checks does not name <run>.{check}")
+        failures.append(f"docs/testing.md's row of Windows checks does not name <run>.{check}")
     for check in sorted(named - set(checks)):
-        failures.append(f"the README's row of Windows checks names <run>.{check}, which is not registered")
+        failures.append(f"docs/testing.md's row of Windows checks names <run>.{check}, which is not registered")
 
 # The filter: the README's words against docs/robustness.md's table.
 robustness = (source / "docs/robustness.md").read_text()
@@ -130,13 +134,10 @@ for call in sorted(refused):
 
 # The runs, as tests/runs.cmake lists them.
 runs = re.search(r"^set\(CGIDEMO_ALL_RUNS ([^)]*)\)", (source / "tests/runs.cmake").read_text(), re.MULTILINE)
-at = readme.index("### Test runs and presets")
-listed = readme[at:readme.index("A run's name is its build's everywhere", at)]
-listed = re.sub(r"\([^)]*\)", "", listed[listed.index("describes each run"):])
-named_runs = re.findall(r"`([\w-]+)`", listed)
+named_runs = [row[0].strip("`") for row in table_after(testing, "## The runs")]
 listed_runs = runs.group(1).split() if runs else []
 if not listed_runs or named_runs != listed_runs:
-    failures.append(f"the README's runs {named_runs} are not tests/runs.cmake's {listed_runs}")
+    failures.append(f"docs/testing.md's runs {named_runs} are not tests/runs.cmake's {listed_runs}")
 
 # The version: project()'s, wherever the documents write it.
 major, minor = re.search(r"^project\(cgidemo VERSION (\d+)\.(\d+)",
@@ -153,12 +154,12 @@ for name, text in documents.items():
                 failures.append(f"{name} writes the version as {found} (/{pattern}/), project() says {want}")
 
 entries = re.findall(r"^\s*ENTRY\((\w+),", (source / "quenmark/quenmark_entries.h").read_text(), re.MULTILINE)
-in_table = [name for row in table_after("| entry | what it does |") for name in re.findall(r"`(\w+)\(", row[0])]
+in_table = [name for row in table_after(library, "| entry | what it does |") for name in re.findall(r"`(\w+)\(", row[0])]
 if sorted(in_table) != sorted(entries):
-    failures.append(f"the README's table of entries names {sorted(in_table)}, the list {sorted(entries)}")
+    failures.append(f"docs/library.md's table of entries names {sorted(in_table)}, the list {sorted(entries)}")
 
 for failure in failures:
     print(failure, file=sys.stderr)
 print(f"{len(folders)} folders, the presets, {len(checks)} Windows checks, {len(calls)} filter rows and "
-      f"{len(entries)} entries checked against the README")
+      f"{len(entries)} entries checked against the README and docs/")
 sys.exit(1 if failures else 0)
