@@ -14,7 +14,11 @@ rm -rf "$work" && mkdir -p "$work"
 # flags (and clang not found: an empty path counts as not found), each line
 # of $messages is said and no test matching the regex is registered; with
 # CGIDEMO_TESTS_REQUIRED=ON too, configuring fails with the error.
-common=(-DCGIDEMO_CLANG= -DCGIDEMO_CLANGXX= -DCGIDEMO_WINDOWS_TESTS=OFF -DCGIDEMO_ARM64_TESTS=OFF -DCGIDEMO_ARMHF_TESTS=OFF)
+# The cross runs are off, each by its option (tests/runs.cmake), so only
+# what this build itself needs is looked for.
+mapfile -t runs_off < <(sed -n 's/^option(\(CGIDEMO_[A-Z0-9_]*_TESTS\) .*/-D\1=OFF/p' "$source_dir/tests/runs.cmake")
+[ "${#runs_off[@]}" -gt 0 ] || die "no run options in tests/runs.cmake"
+common=(-DCGIDEMO_CLANG= -DCGIDEMO_CLANGXX= "${runs_off[@]}")
 left_out() {
   local case=$1 tests=$2 error=$3 message
   shift 3

@@ -66,6 +66,14 @@ for folder in sorted(folders):
         failures.append(f"docs/testing.md's table of the source tree does not name the folder {folder}")
 
 presets = json.loads((source / "CMakePresets.json").read_text())
+# The runs that an option lists (tests/runs.cmake's OPTION column), as
+# (run, option): a row of its own, or a foreach over several runs.
+runs_cmake = (source / "tests/runs.cmake").read_text()
+run_options = re.findall(r"^set\(([\w-]+)_OPTION (\w+)\)", runs_cmake, re.MULTILINE)
+for names, option in re.findall(r"^foreach\(run ([^)]*)\)\n\s*set\(\$\{run\}_OPTION (\w+)\)", runs_cmake, re.MULTILINE):
+    run_options += [(run, option) for run in names.split()]
+if not any(option.endswith("_TESTS") for _, option in run_options):
+    failures.append("no run's OPTION found in tests/runs.cmake")
 rows = table_after(testing, "| preset | build | runs |") if "| preset | build | runs |" in testing else []
 if not rows:
     failures.append("no presets table (| preset | build | runs |) in docs/testing.md")
@@ -89,13 +97,19 @@ for kind, key in (("test", "testPresets"), ("workflow", "workflowPresets")):
                     failures.append(f"the presets table's row for the test preset {name} does not name the "
                                     f"label {label} its filter {way}s")
 
-        # What the configure preset turns off, in the row's words.
+        # What the configure preset turns off, in the row's words: each run
+        # whose option (tests/runs.cmake) it turns off, by name, and the
+        # other parts of the suite.
         configure = next(p for p in presets["configurePresets"] if p["name"] == preset["configurePreset"])
-        for variable, words in (("CGIDEMO_FUZZ", "fuzz"), ("CGIDEMO_WINDOWS_TESTS", "Windows"),
-                                ("CGIDEMO_ARM64_TESTS", "arm64"), ("CGIDEMO_ARMHF_TESTS", "armhf"), ("CGIDEMO_SANITIZE", "valgrind"),
+        cache = configure.get("cacheVariables", {})
+        for run, option in run_options:
+            if cache.get(option) == "OFF" and f"`{run}`" not in " ".join(row):
+                failures.append(f"the presets table's row for the test preset {name} does not name the run "
+                                f"`{run}`, which its configure preset leaves out ({option}=OFF)")
+        for variable, words in (("CGIDEMO_FUZZ", "fuzz"), ("CGIDEMO_SANITIZE", "valgrind"),
                                 ("CGIDEMO_BENCH", "benchmark")):
             off = "ON" if variable == "CGIDEMO_SANITIZE" else "OFF"
-            if configure.get("cacheVariables", {}).get(variable) == off and words not in " ".join(row):
+            if cache.get(variable) == off and words not in " ".join(row):
                 failures.append(f"the presets table's row for the test preset {name} does not say that its "
                                 f"configure preset ({variable}={off}) leaves out the {words} tests")
 
