@@ -6,9 +6,21 @@
 # changelog entry (packaging/debian/changelog.in, as dpkg-buildpackage
 # takes it from debian/changelog). Two builds of one commit then stamp
 # their packages alike, whenever they run.
+# Only a checkout whose top is the source itself counts: a source unpacked
+# inside another repository (a build folder's copy, a tarball in someone's
+# checkout) would take that repository's last commit.
 if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
-  execute_process(COMMAND git -C ${CPACK_CGIDEMO_SOURCE_DIR} log -1 --format=%ct
-    OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE failed ERROR_QUIET)
+  set(epoch)
+  execute_process(COMMAND git -C ${CPACK_CGIDEMO_SOURCE_DIR} rev-parse --show-toplevel
+    OUTPUT_VARIABLE top OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE failed ERROR_QUIET)
+  file(REAL_PATH "${CPACK_CGIDEMO_SOURCE_DIR}" source)
+  if(NOT failed AND top)
+    file(REAL_PATH "${top}" top)
+  endif()
+  if(NOT failed AND top STREQUAL source)
+    execute_process(COMMAND git -C ${CPACK_CGIDEMO_SOURCE_DIR} log -1 --format=%ct
+      OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE failed ERROR_QUIET)
+  endif()
   if(failed OR NOT epoch MATCHES "^[0-9]+$")
     file(STRINGS ${CPACK_CGIDEMO_SOURCE_DIR}/packaging/debian/changelog.in trailer REGEX "^ -- .*  ")
     list(GET trailer 0 trailer)
