@@ -434,9 +434,11 @@ function(run_start_stop run)
 endfunction()
 
 # run_cross_build(<run>): a CROSS run's build, configured by its configure
-# preset <run> (CMakePresets.json: the toolchain file cmake/<run>.cmake,
-# with its fixtures) in the run's build folder, the preset's own folder in
-# the build build/, so that the preset and the suite make one build; then
+# preset <run> (CMakePresets.json: the toolchain file cmake/<run>.cmake)
+# with its fixtures added, in the run's build folder, the preset's own
+# folder in the build build/, so that the preset and the suite make one
+# build (configuring by the preset alone leaves the fixtures out again,
+# and rebuilds nothing else); then
 # its package (PACKAGE), and the library it preloads (PRELOAD, the log
 # recorder) built by the same C compiler. The target is named after the
 # run; the tables against the build wait for it (tests/e2e).
@@ -450,6 +452,7 @@ function(run_cross_build run)
     PREFIX ${CMAKE_BINARY_DIR}/external/${run}
     BINARY_DIR ${${run}_BUILD}
     CONFIGURE_COMMAND ${CMAKE_COMMAND} -S ${PROJECT_SOURCE_DIR} -B ${${run}_BUILD} --preset ${run}
+                      -DCGIDEMO_BUILD_FIXTURES=ON
     BUILD_ALWAYS ON
     INSTALL_COMMAND "")
   if(${run}_PACKAGE)
