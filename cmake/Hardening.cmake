@@ -181,7 +181,9 @@ endif()
 #                 with BTI c: the loader enters it through a register) and
 #                 __dso_handle. glibc runs the program's .init_array itself
 #                 when its start is given no init function, and the loader
-#                 its .fini_array
+#                 its .fini_array. The program calls no atexit, whose
+#                 libc_nonshared.a copy is unmarked (the package test would
+#                 see the mark gone)
 # Neither has a DT_INIT or DT_FINI. The program takes the shared C++ runtime
 # (libstdc++.so.6, libgcc_s.so.1: static_runtime, below, links it in
 # everywhere else), whose code is outside the program: the kernel guards the
