@@ -53,10 +53,18 @@ add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}=. -ffile-prefix-map=
 #                               return addresses signed and checked (PAC, hint
 #                               instructions that are no-ops where the processor
 #                               lacks pointer authentication) and BTI landing
-#                               pads, and the marks BTI, PAC of the library
-#                               (control_flow_marked, below). Cost: two
-#                               instructions per non-leaf call, one per
+#                               pads, and the marks BTI, PAC of the program and
+#                               the library (control_flow_marked, below). Cost:
+#                               two instructions per non-leaf call, one per
 #                               indirect branch target
+#   -mno-outline-atomics (arm64) atomic operations inline (load and store
+#                               exclusive) rather than calls to libgcc.a's
+#                               helpers, which pick the LSE instructions at
+#                               run time through a constructor of libgcc.a's
+#                               without a landing pad (control_flow_marked).
+#                               Cost: none at start; slower atomics under
+#                               contention, which one request's one thread
+#                               never has
 #   -Wformat -Werror=format-security   compile time only
 #   -Wl,-z,relro                the relocated data read-only once relocated.
 #                               Cost: one mprotect by the loader
@@ -106,7 +114,7 @@ else()
   if(CGIDEMO_X86_64)
     add_compile_options(-fcf-protection)
   elseif(CGIDEMO_ARM64)
-    add_compile_options(-mbranch-protection=standard)
+    add_compile_options(-mbranch-protection=standard -mno-outline-atomics)
   endif()
   # PIE: position-independent code in everything that is not already
   # position-independent (the shared libraries and what goes into them get
@@ -159,22 +167,33 @@ endif()
 #             needs no ENDBR64, and it leaves the return address alone.
 # With those, both marks are true, and they are forced (-z ibt, -z shstk).
 #
-# arm64, the library. Debian 12 builds nothing of glibc's or GCC's for
-# arm64 with BTI: the start files, crtbeginS.o (whose frame_dummy and
-# __do_global_dtors_aux, the first .init_array and .fini_array entries,
-# have no landing pad), libgcc, libstdc++ and libc_nonshared.a are all
-# unmarked. The library needs none of them: it is linked without the start
-# files (-nostartfiles), and platform/cxx_runtime/shared_object_start.c,
-# compiled with landing pads, gives what it used of them: __dso_handle, the
-# call of __cxa_finalize when it is unloaded (crtbeginS.o's), and atexit
-# (libc_nonshared.a's). It has no DT_INIT or DT_FINI. Every input is then
-# marked, and the linker marks the library BTI, PAC unforced.
-# arm64, the program: no mark. It carries the C++ runtime (static_runtime,
-# below), and Debian 12's libstdc++.a and libgcc.a have no landing pads, not
-# even in what runs at every start through .init_array (the exception
-# allocator's pool, libgcc's atomics probe): a BTI mark would stop it there.
-# Its own code still has the landing pads and signed return addresses of
-# -mbranch-protection.
+# arm64, the program and the library. Debian 12 builds nothing of glibc's
+# or GCC's for arm64 with BTI: the start files (Scrt1.o, crti.o, crtbegin.o
+# and crtbeginS.o, whose frame_dummy and __do_global_dtors_aux, the first
+# .init_array and .fini_array entries, have no landing pad), libgcc.a,
+# libstdc++.a and libc_nonshared.a are all unmarked. Both binaries are
+# linked without the start files (-nostartfiles), and a file of ours,
+# compiled with landing pads, gives what they used of them:
+#   the library   platform/cxx_runtime/shared_object_start.c: __dso_handle,
+#                 the call of __cxa_finalize when it is unloaded
+#                 (crtbeginS.o's), and atexit (libc_nonshared.a's)
+#   the program   platform/cxx_runtime/program_start.c: the entry (_start,
+#                 with BTI c: the loader enters it through a register) and
+#                 __dso_handle. glibc runs the program's .init_array itself
+#                 when its start is given no init function, and the loader
+#                 its .fini_array. The program calls no atexit, whose
+#                 libc_nonshared.a copy is unmarked (the package test would
+#                 see the mark gone)
+# Neither has a DT_INIT or DT_FINI. The program takes the shared C++ runtime
+# (libstdc++.so.6, libgcc_s.so.1: static_runtime, below, links it in
+# everywhere else), whose code is outside the program: the kernel guards the
+# pages of the marked binaries only, so the runtime's unmarked code runs
+# unguarded, and where it enters the program (a catch block, a function
+# given it through a pointer) the compiler has put a landing pad, as it has
+# for every other indirect branch target of ours. The inline atomics
+# (-mno-outline-atomics, above) keep libgcc.a's helpers out. Every input is
+# then marked, and the linker marks both binaries BTI, PAC unforced; no
+# input needs explaining.
 #
 # Every link of the build goes through cmake/marked_link.sh, which fails it
 # when its output carries a mark one of the objects the linker loaded lacks
@@ -203,8 +222,9 @@ if(NOT WIN32 AND NOT CGIDEMO_SANITIZE AND (CGIDEMO_X86_64 OR CGIDEMO_ARM64))
     endforeach()
     list(TRANSFORM explained APPEND "(atexit.oS)" REGEX "libc_nonshared\\.a$")
   else()
-    target_sources(control_flow_marked INTERFACE $<${shared}:${cxx_runtime}/shared_object_start.c>)
-    target_link_options(control_flow_marked INTERFACE $<${shared}:-nostartfiles>)
+    target_sources(control_flow_marked INTERFACE $<${shared}:${cxx_runtime}/shared_object_start.c>
+      $<${executable}:${cxx_runtime}/program_start.c>)
+    target_link_options(control_flow_marked INTERFACE -nostartfiles)
   endif()
   list(JOIN explained "," CGIDEMO_MARK_EXPLAINED)
   foreach(lang C CXX)
@@ -232,12 +252,17 @@ endif()
 #             _ITM_*) settled as absent at link time, not searched for in
 #             every library at each start
 #             (binutils 2.40's arm64 linker ignores both, with a warning)
-#   -static-libstdc++ -static-libgcc (static_runtime)
+#   -static-libstdc++ -static-libgcc (static_runtime, not arm64)
 #             the program carries the C++ runtime, so no start loads the
 #             shared libstdc++ (the package test checks that neither binary
 #             needs libstdc++ or libgcc_s); its terminate handler is replaced
 #             by one that does not link the demangler
-#             (platform/cxx_runtime/verbose_terminate_handler_libstdcxx.cpp)
+#             (platform/cxx_runtime/verbose_terminate_handler_libstdcxx.cpp).
+#             On arm64 the program and the test programs take the shared
+#             runtime instead, for the program's BTI mark
+#             (control_flow_marked, above), and the arm64 package depends on
+#             libstdc++6 and libgcc-s1. Cost: two more libraries to load and
+#             relocate at each start (measured: docs/hardening.md)
 #   __tls_get_addr, hidden (static_runtime, x86-64 executables)
 #             the runtime's unused import of it, which brings the loader in
 #             as a dependency (platform/cxx_runtime/tls_get_addr_relaxed.c).
@@ -282,9 +307,11 @@ else()
   if(NOT CGIDEMO_SANITIZE)
     set(cxx_runtime ${CMAKE_CURRENT_LIST_DIR}/../platform/cxx_runtime)
     target_link_options(trimmed_link INTERFACE -Wl,--gc-sections)
-    target_link_options(static_runtime INTERFACE -static-libstdc++ -static-libgcc)
     target_link_libraries(static_runtime INTERFACE trimmed_link)
-    target_sources(static_runtime INTERFACE ${cxx_runtime}/verbose_terminate_handler_libstdcxx.cpp)
+    if(NOT CGIDEMO_ARM64)
+      target_link_options(static_runtime INTERFACE -static-libstdc++ -static-libgcc)
+      target_sources(static_runtime INTERFACE ${cxx_runtime}/verbose_terminate_handler_libstdcxx.cpp)
+    endif()
     if(CGIDEMO_X86_64)
       target_link_options(trimmed_link INTERFACE -Wl,-z,pack-relative-relocs -Wl,-z,nodynamic-undefined-weak)
       target_sources(static_runtime INTERFACE

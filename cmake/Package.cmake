@@ -71,6 +71,7 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "http://www.quenmark.example/")
 # cross build works them out itself (cmake/PackageCrossDepends.cmake).
 if(CMAKE_CROSSCOMPILING)
   set(CPACK_CGIDEMO_READELF ${CMAKE_READELF})
+  string(REGEX MATCH "^[0-9]+" CPACK_CGIDEMO_CXX_RUNTIME_VERSION ${CMAKE_CXX_COMPILER_VERSION})
   set(CPACK_CGIDEMO_PRIVATE_DIR usr/${CGIDEMO_PRIVATE_DIR})
   set(cross_depends ${PROJECT_SOURCE_DIR}/cmake/PackageCrossDepends.cmake)
 else()

@@ -43,9 +43,15 @@ x86_64|program_with_unmarked_member|program_with_unmarked_member|libunmarked_arc
 x86_64|program_with_unmarked_twin|program_with_unmarked_twin|libtwins.a(twin.o) (no IBT SHSTK)
 x86_64|program_with_unmarked_crti|program_with_unmarked_crti|crti.o (no IBT SHSTK)
 x86_64|library_forced_otherwise|liblibrary_forced_otherwise.so|unmarked.dir/unmarked.c.o (no IBT SHSTK)
+arm64|marked_program|marked_program|marked AArch64 feature: BTI, PAC
 arm64|marked_library|libmarked_library.so|marked AArch64 feature: BTI, PAC
+arm64|program_with_unmarked|program_with_unmarked|unmarked.dir/unmarked.c.o (no BTI)
 arm64|library_with_unmarked|liblibrary_with_unmarked.so|unmarked.dir/unmarked.c.o (no BTI)
+arm64|program_with_pac_only|program_with_pac_only|pac_only.dir/unmarked.c.o (no BTI)
 arm64|library_with_pac_only|liblibrary_with_pac_only.so|pac_only.dir/unmarked.c.o (no BTI)
+arm64|program_with_unmarked_member|program_with_unmarked_member|libunmarked_archive.a(unmarked.c.o) (no BTI)
+arm64|program_with_unmarked_twin|program_with_unmarked_twin|libtwins.a(twin.o) (no BTI)
+arm64|program_with_unmarked_crti|program_with_unmarked_crti|crti.o (no BTI)
 arm64|library_forced_otherwise|liblibrary_forced_otherwise.so|unmarked.dir/unmarked.c.o (no BTI)
 TABLE
 

@@ -82,8 +82,8 @@ chmod 755 "$root"
 # cmake/Hardening.cmake), checked with devscripts' hardening-check: PIE (the
 # program), stack protector, fortified functions, RELRO, BIND_NOW and, on
 # amd64, the CET marks (IBT and SHSTK); its control-flow check knows only
-# those, so on arm64, which carries no mark, it is told to skip it
-# (--nocfprotection). Its stack-clash check can only say "unknown"
+# those, so on arm64, whose marks are BTI and PAC (read below), it is told
+# to skip it (--nocfprotection). Its stack-clash check can only say "unknown"
 # where no function has a frame large enough to need probes. Its fortify
 # check looks for the checked variants (__memcpy_chk and the like) among the
 # imports; the compiler uses one only where it knows the size of the
@@ -122,7 +122,7 @@ done
 
 # The control-flow marks each binary carries (cmake/Hardening.cmake,
 # control_flow_marked): on amd64 IBT and SHSTK, both; on arm64 BTI and PAC,
-# the library only (the program's static C++ runtime has no landing pads).
+# both.
 # Each mark true: where a binary is marked for indirect-branch tracking
 # (x86 IBT, arm64 BTI), each address the loader or the C library enters it
 # at by an indirect branch starts with a landing pad (ENDBR64; BTI c or
@@ -167,7 +167,7 @@ for f in "usr/lib/cgi-bin/cgidemo" "usr/$private/libquenmark.so"; do
   features=$(readelf -n "$root/$f" | sed -n 's/.*\(x86\|AArch64\) feature: //p')
   case "$arch:$f" in
     amd64:*) expected="IBT, SHSTK" ;;
-    arm64:*/libquenmark.so) expected="BTI, PAC" ;;
+    arm64:*) expected="BTI, PAC" ;;
     *) expected= ;;
   esac
   [ "$features" = "$expected" ] || fail "$f carries the marks '$features', not '$expected'"
@@ -195,13 +195,27 @@ for f in "usr/lib/cgi-bin/cgidemo" "usr/$private/libquenmark.so"; do
   done <<<"$entries"
 done
 
-# Neither binary needs the shared C++ runtime or GCC's shared runtime
-# library: the program carries its C++ runtime, the library none
-# (cmake/Hardening.cmake, the start-up link).
+# The library needs neither the shared C++ runtime nor GCC's shared runtime
+# library, and the program needs them only on arm64: elsewhere it carries
+# its C++ runtime; on arm64 it takes the shared one, whose landing pads it
+# does not need, and the package depends on its packages
+# (cmake/Hardening.cmake, the start-up link and control_flow_marked).
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "Depends: $depends"
+# The packages depended on at a least version, one a line.
+versioned=$(sed -n 's/^\(.*\) (>= [0-9][0-9.]*)$/\1/p' <<<"${depends//, /$'\n'}")
 for f in "usr/lib/cgi-bin/cgidemo" "usr/$private/libquenmark.so"; do
   needed=$(readelf -dW "$root/$f" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p' | tr '\n' ' ')
   echo "$f needs: $needed"
-  [[ " $needed" == *" libstdc++"* || " $needed" == *" libgcc_s"* ]] && fail "$f needs a shared C++ runtime: $needed"
+  if [ "$arch:$f" = arm64:usr/lib/cgi-bin/cgidemo ]; then
+    for pair in libstdc++.so.6:libstdc++6 libgcc_s.so.1:libgcc-s1; do
+      [[ " $needed" == *" ${pair%%:*} "* ]] || fail "$f does not need ${pair%%:*}: $needed"
+      grep -qxF "${pair#*:}" <<<"$versioned" ||
+        fail "the package does not depend on ${pair#*:} at a version: $depends"
+    done
+  else
+    [[ " $needed" == *" libstdc++"* || " $needed" == *" libgcc_s"* ]] && fail "$f needs a shared C++ runtime: $needed"
+  fi
 done
 # The program finds the library through one RUNPATH folder, the library's own:
 # the loader looks for libc in each folder (and its hardware subfolders)
