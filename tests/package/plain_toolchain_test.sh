@@ -3,8 +3,8 @@
 # file, which names only the system and the compilers, configures and builds
 # the program, and its package takes its ecosystem's name for the compiler's
 # target: the Windows zips cgidemo-<version>-win64.zip and -win32.zip (both
-# built and packed), the arm64 .deb's architecture (configured only: the
-# arm64 build's own run packs it).
+# built and packed), the arm64 and armhf .debs' architectures (configured
+# only: each build's own run packs it).
 set -euo pipefail
 source=$1 work=$2 version=$3
 rm -rf "$work"
@@ -33,17 +33,22 @@ for target in x86_64-w64-mingw32:win64 i686-w64-mingw32:win32; do
   fi
 done
 
-build=$work/arm64
-plain_toolchain "$work/arm64.cmake" Linux aarch64-linux-gnu-gcc aarch64-linux-gnu-g++
-if cmake -S "$source" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$work/arm64.cmake" -DBUILD_TESTING=OFF >"$build.log" 2>&1; then
-  arch=$(sed -n 's/^set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
-  if [ "$arch" = arm64 ]; then
-    echo "ok: aarch64-linux-gnu with a plain toolchain file packs for Debian's arm64"
+# The Linux cross builds: configured only, each checked for the Debian
+# architecture its package takes from the compiler's target.
+for target in aarch64-linux-gnu:arm64 arm-linux-gnueabihf:armhf; do
+  triple=${target%%:*} expected=${target#*:}
+  build=$work/$expected
+  plain_toolchain "$work/$expected.cmake" Linux "$triple-gcc" "$triple-g++"
+  if cmake -S "$source" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$work/$expected.cmake" -DBUILD_TESTING=OFF >"$build.log" 2>&1; then
+    arch=$(sed -n 's/^set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
+    if [ "$arch" = "$expected" ]; then
+      echo "ok: $triple with a plain toolchain file packs for Debian's $expected"
+    else
+      echo "FAIL: the $triple build's package architecture is '$arch', not $expected"
+      failed=1
+    fi
   else
-    echo "FAIL: the arm64 build's package architecture is '$arch'"
-    failed=1
+    cat "$build.log"; echo "FAIL: configuring the $triple build"; failed=1
   fi
-else
-  cat "$build.log"; echo "FAIL: configuring the arm64 build"; failed=1
-fi
+done
 exit $failed
