@@ -69,11 +69,64 @@ presets = json.loads((source / "CMakePresets.json").read_text())
 # The runs that an option lists (tests/runs.cmake's OPTION column), as
 # (run, option): a row of its own, or a foreach over several runs.
 runs_cmake = (source / "tests/runs.cmake").read_text()
-run_options = re.findall(r"^set\(([\w-]+)_OPTION (\w+)\)", runs_cmake, re.MULTILINE)
-for names, option in re.findall(r"^foreach\(run ([^)]*)\)\n\s*set\(\$\{run\}_OPTION (\w+)\)", runs_cmake, re.MULTILINE):
-    run_options += [(run, option) for run in names.split()]
+
+
+def run_column(column):
+    """(run, value) for each run whose row sets the column as data: in a row
+    of its own, or in a foreach over several runs."""
+    found = re.findall(rf"^set\(([\w-]+)_{column} (\S+)\)", runs_cmake, re.MULTILINE)
+    for names, body in re.findall(r"^foreach\(run ([^)]*)\)\n(.*?)^endforeach", runs_cmake,
+                                  re.MULTILINE | re.DOTALL):
+        for value in re.findall(rf"^\s*set\(\$\{{run\}}_{column} (\S+)\)", body, re.MULTILINE):
+            found += [(run, value) for run in names.split()]
+    return found
+
+
+run_options = run_column("OPTION")
 if not any(option.endswith("_TESTS") for _, option in run_options):
     failures.append("no run's OPTION found in tests/runs.cmake")
+
+# One name a run: every run has a test preset of its name, and a cross
+# build configure, build and package presets of its name, whose folder is
+# build/<run> and whose toolchain file is cmake/<run>.cmake.
+all_runs = re.search(r"^set\(CGIDEMO_ALL_RUNS ([^)]*)\)", runs_cmake, re.MULTILINE).group(1).split()
+cross_runs = [run for run, value in run_column("CROSS") if value == "ON"]
+if not cross_runs:
+    failures.append("no cross run found in tests/runs.cmake")
+
+
+def preset_named(kind, name):
+    return next((p for p in presets.get(kind, []) if p["name"] == name and not p.get("hidden")), None)
+
+
+def inherited(preset, key):
+    """A configure preset's field, from it or the presets it inherits."""
+    if key in preset:
+        return preset[key]
+    parents = preset.get("inherits", [])
+    for parent in [parents] if isinstance(parents, str) else parents:
+        value = inherited(next(p for p in presets["configurePresets"] if p["name"] == parent), key)
+        if value is not None:
+            return value
+    return None
+
+
+for run in all_runs:
+    if not preset_named("testPresets", run):
+        failures.append(f"the run {run} has no test preset of its name")
+for run in cross_runs:
+    for kind in ("configurePresets", "buildPresets", "packagePresets"):
+        if not preset_named(kind, run):
+            failures.append(f"the cross run {run} has none of the {kind} of its name")
+    configure = preset_named("configurePresets", run)
+    if configure:
+        for key, expected in (("binaryDir", f"${{sourceDir}}/build/{run}"),
+                              ("toolchainFile", f"${{sourceDir}}/cmake/{run}.cmake")):
+            value = (inherited(configure, key) or "").replace("${presetName}", run)
+            if value != expected:
+                failures.append(f"the configure preset {run}'s {key} is {value!r}, not {expected!r}")
+    if not (source / f"cmake/{run}.cmake").exists():
+        failures.append(f"the cross run {run} has no toolchain file cmake/{run}.cmake")
 rows = table_after(testing, "| preset | build | runs |") if "| preset | build | runs |" in testing else []
 if not rows:
     failures.append("no presets table (| preset | build | runs |) in docs/testing.md")
