@@ -132,11 +132,13 @@ foreach(run windows-x64 windows-x86)
   set(${run}_STOP ${tools}/wine_prefix.sh stop)
 endforeach()
 
-# The C compiler a cross build's toolchain file names: read in a scope of
-# its own, so nothing else it sets reaches this build.
+# The system and compilers a cross build's toolchain file names: read in a
+# scope of its own, so nothing else it sets reaches this build.
 function(read_toolchain run)
   include(${PROJECT_SOURCE_DIR}/cmake/${run}.cmake)
+  set(${run}_SYSTEM_NAME ${CMAKE_SYSTEM_NAME} PARENT_SCOPE)
   set(${run}_C_COMPILER ${CMAKE_C_COMPILER} PARENT_SCOPE)
+  set(${run}_CXX_COMPILER ${CMAKE_CXX_COMPILER} PARENT_SCOPE)
 endfunction()
 
 # The probes: the tools a listed run needs on this machine.

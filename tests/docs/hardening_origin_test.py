@@ -3,12 +3,13 @@
 this machine's dpkg-buildflags and cmake/Hardening.cmake.
 
 The flags of the rows that name Debian 12's dpkg-buildflags are in its
-output for a package built with hardening=+all (amd64, arm64 and armhf); those of
-the row that names dpkg 1.22 are not, where dpkg is older than 1.22, and
-are, where it is not. Every flag of the table is set in
-cmake/Hardening.cmake.
+output for a package built with hardening=+all, for each Debian architecture
+given (the suite's Linux builds'); those of the row that names dpkg 1.22 are
+not, where dpkg is older than 1.22, and are, where it is not. A flag the
+table marks for one architecture ("(amd64)") is asked of that one alone.
+Every flag of the table is set in cmake/Hardening.cmake.
 
-    hardening_origin_test.py <source folder>
+    hardening_origin_test.py <source folder> <Debian architecture>...
 """
 import os
 import pathlib
@@ -17,6 +18,7 @@ import subprocess
 import sys
 
 source = pathlib.Path(sys.argv[1])
+ARCHITECTURES = sys.argv[2:]
 doc = (source / "docs/hardening.md").read_text()
 hardening = (source / "cmake/Hardening.cmake").read_text()
 failures = []
@@ -32,10 +34,11 @@ def flags_of(cell):
     backquoted text, split at blanks, <...> cut, and "(amd64)" after it
     naming its one architecture."""
     return [(f.split("<")[0], [arch] if arch else ARCHITECTURES)
-            for text, arch in re.findall(r"`([^`]+)`(?: \((amd64|arm64|armhf)\))?", cell) for f in text.split()]
+            for text, arch in re.findall(r"`([^`]+)`(?: \(([a-z0-9]+)\))?", cell) for f in text.split()]
 
 
-ARCHITECTURES = ["amd64", "arm64", "armhf"]
+if not ARCHITECTURES:
+    failures.append("no Debian architecture given")
 
 
 version = subprocess.run(["dpkg-query", "-W", "-f=${Version}", "dpkg-dev"], capture_output=True, text=True,
@@ -54,7 +57,7 @@ for cell, origin in rows:
     for flag, arches in flags_of(cell):
         if flag not in hardening:
             failures.append(f"{flag}: in docs/hardening.md's table, not in cmake/Hardening.cmake")
-        for arch in arches:
+        for arch in (a for a in arches if a in ARCHITECTURES):
             there = any(g.startswith(flag) for g in given[arch])
             if origin.startswith("Debian 12's `dpkg-buildflags`") and not there:
                 failures.append(f"{flag}: the table says Debian 12's dpkg-buildflags gives it, "
