@@ -15,8 +15,8 @@
 #     build.log, times     the build's output and how long its steps took
 # Nothing of a build folder goes in: the tests are built on the host and the
 # build folder is shared into the guest. A folder that is there and complete
-# is reused; changing this script or machine.sh makes a new one (the old
-# ones can be removed). CGIDEMO_GUEST_CACHE overrides
+# is reused; changing this script, machine.sh or debian_archive.sh makes a
+# new one (the old ones can be removed). CGIDEMO_GUEST_CACHE overrides
 # /var/cache/cgidemo/guest. --print prints the folder without making it.
 #
 # Where the guest is of another architecture (machine.sh's foreign), this

@@ -10,8 +10,8 @@
 #   packages  the image's packages beyond debootstrap's minbase, those of
 #             another architecture as <package>:<arch>
 #   foreign   yes where this machine cannot run the guest's programs
-#             (another architecture): debootstrap's second stage then runs
-#             in the guest, at its first boot
+#             (another architecture): the root is then debootstrap's first
+#             stage, its second stage never run (image.sh)
 #   cc        the C compiler that builds the guest's agent (static)
 #   wine      yes where the image holds a Wine prefix, made at its first
 #             boot (/var/lib/cgidemo/wine-prefix)
