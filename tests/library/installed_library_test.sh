@@ -4,7 +4,8 @@
 # (outside_program.c) is built against the installed header, found through
 # pkg-config, and linked to the installed library alone; it calls every entry,
 # checks the answers and releases every result, under valgrind with a full
-# leak check. What it wrote through WriteLn must arrive in order.
+# leak check. What it wrote through WriteLn must arrive in order. The
+# installed tree is what the documents list.
 #   installed_library_test.sh <build folder> <version> <C compiler> <work folder>
 . "$(dirname "$0")/../support/common.sh"
 build=$1 version=$2 cc=$3 work=$4
@@ -12,6 +13,21 @@ rm -rf "$work" && mkdir -p "$work"
 prefix=$work/prefix
 
 cmake --install "$build" --prefix "$prefix" > "$work/install.log" || { cat "$work/install.log" >&2; exit 1; }
+
+# The installed files are those the README's "Deploying by hand" and
+# docs/library.md list after their "cmake --install build --prefix
+# /usr/local", no more and no fewer (their x86_64-linux-gnu read as this
+# compiler's multiarch folder).
+multiarch=$("$cc" -print-multiarch)
+listed=$(for doc in README.md docs/library.md; do
+  awk '/^    cmake --install build --prefix \/usr\/local$/ { found = 1; next }
+       found && /^    \/usr\/local\// { print $1; listing = 1; next }
+       listing && !/^    / { exit }' "$source_dir/$doc"
+done | sed "s|^/usr/local/|/|; s|/x86_64-linux-gnu/|/$multiarch/|" | sort -u)
+[ -n "$listed" ] || die "no installed files listed after the README's or docs/library.md's cmake --install"
+installed=$(cd "$prefix" && find . \( -type f -o -type l \) -printf '/%P\n' | sort)
+[ "$listed" = "$installed" ] ||
+  fail "cmake --install lays out other files than the README and docs/library.md list: $(diff <(echo "$listed") <(echo "$installed") | grep '^[<>]' | tr '\n' ' ')"
 pc=$(find "$prefix" -name quenmark.pc)
 [ -n "$pc" ] || die "cmake --install wrote no quenmark.pc"
 # Only the installed tree: no other .pc folder, and the sources copied away.
