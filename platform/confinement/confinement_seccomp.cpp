@@ -95,10 +95,10 @@ constexpr __u32 kArchitecture = AUDIT_ARCH_ARM;
       LOAD_ARGUMENT_LOW(m), BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, (bits), 1, 0), RETURN(SECCOMP_RET_ALLOW), \
       RETURN(SECCOMP_RET_TRAP)
 
-// The system log's socket is made at start-up, at the lowest free number,
-// which only the run knows. The rules that name it hold this number, which
-// is no descriptor's (the kernel allows at most 2^30), and ConfineProcess
-// puts the socket's in its place.
+// The system log's socket is made as the run confines itself, at the lowest
+// free number, which only the run knows. The rules that name it hold this
+// number, which is no descriptor's (the kernel allows at most 2^30), and
+// ConfineProcess puts the socket's in its place.
 constexpr __u32 kLogDescriptor = 0x7FFFFFFF;
 
 // Everything the rest of a run calls; anything else traps (SIGSYS, see
