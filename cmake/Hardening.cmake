@@ -1,5 +1,5 @@
-# The compiler and linker flags of this project, set here only: for every
-# target of every build (the package, ./run.sh, the tests, and the
+# The hardening and reproducibility flags of this project, set here only:
+# for every target of every build (the package, ./run.sh, the tests, and the
 # benchmark's C reference, which includes this file when built on its own),
 # and the link bundles the program and the library take (control_flow_marked,
 # trimmed_link, static_runtime, no_cxx_runtime). Each section says why its
@@ -204,8 +204,10 @@ endif()
 # and .fini_array.
 #
 # Not in the sanitizer builds: their runtimes are not marked.
+# The processors whose Linux builds carry the marks (the tests' list too).
+set(CGIDEMO_CONTROL_FLOW_PROCESSORS x86_64 arm64)
 add_library(control_flow_marked INTERFACE)
-if(NOT WIN32 AND NOT CGIDEMO_SANITIZE AND (CGIDEMO_X86_64 OR CGIDEMO_ARM64))
+if(NOT WIN32 AND NOT CGIDEMO_SANITIZE AND CGIDEMO_PROCESSOR IN_LIST CGIDEMO_CONTROL_FLOW_PROCESSORS)
   set(cxx_runtime ${CMAKE_CURRENT_LIST_DIR}/../platform/cxx_runtime)
   set(executable $<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>)
   set(shared $<STREQUAL:$<TARGET_PROPERTY:TYPE>,SHARED_LIBRARY>)
