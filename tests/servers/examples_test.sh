@@ -173,20 +173,31 @@ for module in cgid cgi; do
 done
 
 # Installed with --prefix /usr: Debian's serve-cgi-bin.conf runs the program
-# (here pointed at the tree's /usr/lib/cgi-bin), and the README's Alias part
-# alone serves the form.
-fail_context="Apache, serve-cgi-bin.conf and the README's Alias part"
+# (here pointed at the tree's /usr/lib/cgi-bin) for every client, and the
+# README's Alias part serves the form; the package snippet's <Location
+# /cgi-bin/cgidemo> section, which the README names for this case, keeps the
+# program to this machine.
+fail_context="Apache, serve-cgi-bin.conf, the README's Alias part and the snippet's Location"
 rm "$enabled"/*.conf
 sed "s|/usr/lib/cgi-bin|$tree/usr/lib/cgi-bin|g" /etc/apache2/conf-available/serve-cgi-bin.conf \
   > "$enabled/serve-cgi-bin.conf"
 sed -n '/^Alias /,$p' <<<"$apache_lines" | sed "s|P/|$tree/usr/|g" > "$enabled/cgidemo.conf"
 grep -q '^Alias /cgidemo/ ' "$enabled/cgidemo.conf" || fail "no Alias line in the README's Apache lines"
+grep -qF '`<Location /cgi-bin/cgidemo>` section with `Require local`' "$source_dir/README.md" ||
+  fail "the README names no <Location /cgi-bin/cgidemo> section for a --prefix /usr install"
+location=$(sed -n '\|^<Location /cgi-bin/cgidemo>$|,\|^</Location>$|p' "$source_dir/packaging/apache2/cgidemo.conf")
+grep -qx '    Require local' <<<"$location" || fail "no <Location /cgi-bin/cgidemo> with Require local in the package's snippet"
+printf '%s\n' "$location" >> "$enabled/cgidemo.conf"
 apache_start "$state/prefix-usr" cgid "$state/site.conf"
 port=$APACHE_PORT
 on_server curl -s "http://127.0.0.1:$port/cgidemo/" | grep -qF 'action="/cgi-bin/cgidemo?a=1&amp;b=2"' ||
   fail "GET /cgidemo/ gives no form"
 on_server curl -s -d 'item=red+apples' "http://127.0.0.1:$port/cgi-bin/cgidemo?a=1&b=2" |
   grep -qF "SCRIPT_FILENAME=$tree/usr/lib/cgi-bin/cgidemo<br>" || fail "POST /cgi-bin/cgidemo gives no page"
+for path in cgidemo/ cgi-bin/cgidemo 'cgi-bin/cgidemo?a=1&b=2'; do
+  code=$(network_status "$path")
+  [ "$code" = 403 ] || fail "/$path answers $code to another machine, not 403"
+done
 apache_stop
 
 finish "the lighttpd and nginx examples and the README's Apache lines serve the form and the page to this machine only, never the library"
