@@ -46,6 +46,13 @@ done
 (cd "$work" && "$cc" -std=c11 -Wall -Wextra -Werror $cflags outside_program.c $libs -o outside_program) ||
   die "the outside program does not build against the installed library"
 
+# The library's SONAME carries no version (docs/library.md), so the program
+# needs libquenmark.so by that name.
+soname=$(readelf -d "$prefix/lib/$multiarch/cgidemo/libquenmark.so" | sed -n 's/.*(SONAME).*\[\(.*\)\]$/\1/p')
+[ "$soname" = libquenmark.so ] || fail "the installed library's SONAME is '$soname', not libquenmark.so"
+readelf -d "$work/outside_program" | grep -F '(NEEDED)' | grep -F '[libquenmark.so]' >/dev/null ||
+  fail "the outside program does not need libquenmark.so: $(readelf -d "$work/outside_program" | grep -F '(NEEDED)')"
+
 # It finds the installed library by itself (the RUNPATH quenmark.pc gives).
 library=$(env -u LD_LIBRARY_PATH ldd "$work/outside_program" | awk '$1 == "libquenmark.so" { print $3 }')
 [ "$library" = "$(dirname "$(dirname "$pc")")/cgidemo/libquenmark.so" ] ||
