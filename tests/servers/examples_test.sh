@@ -10,9 +10,10 @@
 # Then the README's Apache lines for deploying by hand, with P for the
 # installed tree, beside Debian's serve-cgi-bin.conf as the README says to
 # name them, under mod_cgid and mod_cgi: the same checks, the log entry as
-# the README says each module writes it; and for a tree installed with
-# --prefix /usr, Debian's serve-cgi-bin.conf (pointed at the tree) with the
-# README's Alias part alone.
+# the README says each module writes it, and a query without = as the
+# program's argument; and for a tree installed with --prefix /usr, Debian's
+# serve-cgi-bin.conf (pointed at the tree) with the README's Alias part and
+# the package snippet's Location section for the program.
 #   examples_test.sh <build folder> <work folder>
 . "$(dirname "$0")/../support/common.sh"
 . "$source_dir/tests/support/apache.sh"
@@ -162,6 +163,11 @@ for module in cgid cgi; do
   fail_context="Apache mod_$module, the README's lines"
   apache_start "$state/$module" "$module" "$state/site.conf"
   port=$APACHE_PORT
+  # Apache hands a query without = to the program as its argument (the
+  # README's table of lines).
+  on_server curl -s -d 'item=x' "http://127.0.0.1:$port/cgi-bin/cgidemo?hello" |
+    grep -F 'The command string argument (Command$) is [hello]' >/dev/null ||
+    fail "POST /cgi-bin/cgidemo?hello shows no [hello] as the command string"
   # mod_cgid writes the program's standard error as it is; mod_cgi prefixes
   # each line with AH01215 and the program's path.
   if [ "$module" = cgid ]; then
