@@ -6,11 +6,13 @@
 # would, as they are in the working tree) is copied into two folders of
 # different names and depths, and each copy is built in release mode and
 # packaged, the second after the first and under another umask, both with
-# SOURCE_DATE_EPOCH unset as a user's build has it. The second copy's Linux
+# SOURCE_DATE_EPOCH unset as a user's build has it; each copy is a git
+# checkout of one commit, the same in both. The second copy's Linux
 # package is built with the README's own commands for checking a package
 # (its block after "build that commit yourself and compare", between the
-# git clone and the cmp), as they stand. Where a package differs,
-# diffoscope shows how.
+# git clone and the cmp), as they stand, and so is the zip of the Windows
+# build docs/hardening.md's commands for rebuilding a zip name. Where a
+# package differs, diffoscope shows how.
 #   reproducible_test.sh <work folder> [<build>:<generator>...]
 . "$(dirname "$0")/../support/common.sh"
 . "$source_dir/tests/support/source_tree.sh"
@@ -19,8 +21,19 @@ shift
 rm -rf "$work" && mkdir -p "$work"
 unset SOURCE_DATE_EPOCH
 
-# copy <folder>: the source into <folder>/source.
-copy() { copy_source "$1/source"; }
+# copy <folder>: the source into <folder>/source, made a git checkout of
+# its own, as the README's git clone gives one: a single commit of the copy,
+# by the same author at the same time in both (the packages' time stamp is
+# then that commit's, cmake/PackageDate.cmake), the time of this source's
+# last commit.
+commit_time=$(git -C "$source_dir" log -1 --format=%ct 2>/dev/null || date -u +%s)
+copy() {
+  copy_source "$1/source"
+  (cd "$1/source" && git init -q && git add -A &&
+    GIT_AUTHOR_DATE="@$commit_time +0000" GIT_COMMITTER_DATE="@$commit_time +0000" \
+      git -c user.name=cgidemo -c user.email=cgidemo@localhost -c commit.gpgsign=false commit -q -m source) ||
+    die "the copy in $1/source is no git checkout"
+}
 
 # The builds and their package generators; the Linux build here has no
 # toolchain file.
@@ -39,10 +52,22 @@ readme_commands=$(awk '/build that commit yourself and compare/ { found = 1 }
 grep -q '^cmake ' <<<"$readme_commands" && grep -q 'cpack -G DEB' <<<"$readme_commands" ||
   die "no commands between the README's git clone and cmp that build and package: '$readme_commands'"
 
+# docs/hardening.md's commands that rebuild a Windows zip to compare: the
+# build they name (its --preset) and the zip their cmp compares.
+zip_block=$(awk '/^To rebuild a Windows zip of a commit/ { found = 1 }
+  found && /^    / { print substr($0, 5); inblock = 1; next }
+  inblock { exit }' "$source_dir/docs/hardening.md")
+zip_commands=$(grep -v '^cmp ' <<<"$zip_block") || true
+zip_build=$(sed -n 's/^cmake --preset \([^ ]*\) .*/\1/p' <<<"$zip_commands")
+zip_file=$(sed -n 's/^cmp \([^ ]*\) .*/\1/p' <<<"$zip_block")
+[ -n "$zip_build" ] && [ -n "$zip_file" ] && grep -q 'cpack --preset' <<<"$zip_commands" ||
+  die "no commands in docs/hardening.md that rebuild and compare a Windows zip: '$zip_block'"
+
 # build <folder> <umask> [readme]: the copy in <folder>/source, the Linux
 # build in <folder>/source/build-linux, each cross build in its preset's
 # folder <folder>/source/build/<build>, its packages in <folder>/packages/<build>;
-# with "readme", the Linux build made by the README's commands, in build/.
+# with "readme", the Linux build made by the README's commands, in build/,
+# and the Windows build docs/hardening.md names by its commands.
 build() {
   local folder=$1 mask=$2 way=${3:-} src=$1/source name toolchain
   (
@@ -54,6 +79,12 @@ build() {
         printf '%s\n' "$readme_commands"
         CMAKE_BUILD_PARALLEL_LEVEL=2 bash -euc "$readme_commands"
         mv build/cgidemo_*.deb "$folder/packages/$name/"
+        continue
+      fi
+      if [ "$name" = "$zip_build" ] && [ "$way" = readme ]; then
+        printf '%s\n' "$zip_commands"
+        CMAKE_BUILD_PARALLEL_LEVEL=2 bash -euc "$zip_commands"
+        mv "$zip_file" "$folder/packages/$name/"
         continue
       fi
       if [ "$name" = linux ]; then
@@ -80,7 +111,7 @@ copy "$first"
 copy "$second"
 echo "building in $first"
 build "$first" 022
-echo "building in $second, later, with umask 077, the Linux package by the README's commands"
+echo "building in $second, later, with umask 077, the Linux package by the README's commands and $zip_build's zip by docs/hardening.md's"
 build "$second" 077 readme
 
 # Each build's package (its name as its ecosystem has it), from both.
