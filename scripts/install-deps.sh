@@ -38,8 +38,9 @@ install_missing wine32:i386 libfaketime:i386
 install_missing qemu-system-x86 qemu-system-arm debootstrap e2fsprogs kmod cpio xz-utils \
   gcc-aarch64-linux-gnu libc6-dev-arm64-cross
 # The arm64 and armhf builds' cross compilers (cmake/linux-arm64.cmake,
-# cmake/linux-armhf.cmake).
-install_missing g++-aarch64-linux-gnu g++-arm-linux-gnueabihf
+# cmake/linux-armhf.cmake), and qemu's user-mode emulators, which run their
+# unit tables here (cmake/debian-cross.cmake).
+install_missing g++-aarch64-linux-gnu g++-arm-linux-gnueabihf qemu-user
 
 # Locales the tests name: one with a decimal comma, for the tests of number
 # formatting; Japanese and American English, which Wine takes a double-byte

@@ -15,9 +15,11 @@
 #   BUILD        the build folder: the program in cgi-bin/, the stand-in
 #                libraries in fixtures/
 #   CROSS        ON for a build of its own, made from cmake/<run>.cmake by
-#                this build (run_cross_build() below), with its fixtures;
-#                the C compiler is read from that file, ARTEFACT_ARCH from
-#                that compiler (cmake/ArtefactArch.cmake)
+#                this build (run_cross_build() below), with its fixtures and
+#                its unit tables, which run through the emulator that file
+#                names (CMAKE_CROSSCOMPILING_EMULATOR) as tests of the run;
+#                the C compiler and the emulator are read from that file,
+#                ARTEFACT_ARCH from that compiler (cmake/ArtefactArch.cmake)
 #   PACKAGE      (CROSS) the package the cross build makes in its folder
 #                (a cpack generator: ZIP), or nothing
 #   SUITES       the suites that run against the build: e2e (the end-to-end
@@ -132,13 +134,14 @@ foreach(run windows-x64 windows-x86)
   set(${run}_STOP ${tools}/wine_prefix.sh stop)
 endforeach()
 
-# The system and compilers a cross build's toolchain file names: read in a
-# scope of its own, so nothing else it sets reaches this build.
+# The system, compilers and emulator a cross build's toolchain file names:
+# read in a scope of its own, so nothing else it sets reaches this build.
 function(read_toolchain run)
   include(${PROJECT_SOURCE_DIR}/cmake/${run}.cmake)
   set(${run}_SYSTEM_NAME ${CMAKE_SYSTEM_NAME} PARENT_SCOPE)
   set(${run}_C_COMPILER ${CMAKE_C_COMPILER} PARENT_SCOPE)
   set(${run}_CXX_COMPILER ${CMAKE_CXX_COMPILER} PARENT_SCOPE)
+  set(${run}_EMULATOR ${CMAKE_CROSSCOMPILING_EMULATOR} PARENT_SCOPE)
 endfunction()
 
 # The probes: the tools a listed run needs on this machine.
@@ -218,6 +221,19 @@ foreach(run ${CGIDEMO_RUNS})
       message(STATUS "${missing}: left out")
       list(REMOVE_ITEM CGIDEMO_RUNS ${run})
       continue()
+    endif()
+    # What runs its unit tables here, where the toolchain file names it.
+    if(${run}_EMULATOR)
+      list(GET ${run}_EMULATOR 0 emulator)
+      find_program(CGIDEMO_${run}_EMULATOR ${emulator})
+      if(NOT CGIDEMO_${run}_EMULATOR)
+        set(missing "The ${run} run's unit tables need ${emulator} (scripts/install-deps.sh installs it)")
+        if(CGIDEMO_TESTS_REQUIRED)
+          message(FATAL_ERROR "${missing}")
+        endif()
+        message(STATUS "${missing}: left out")
+        set(${run}_EMULATOR)
+      endif()
     endif()
     # Its processor, our name for its compiler's target (cmake/Processor.cmake).
     cgidemo_target(${run}_PROCESSOR triple ${CGIDEMO_${run}_C_COMPILER})
@@ -437,10 +453,11 @@ endfunction()
 
 # run_cross_build(<run>): a CROSS run's build, configured by its configure
 # preset <run> (CMakePresets.json: the toolchain file cmake/<run>.cmake)
-# with its fixtures added, in the run's build folder, the preset's own
-# folder in the build build/, so that the preset and the suite make one
-# build (configuring by the preset alone leaves the fixtures out again,
-# and rebuilds nothing else); then
+# with its fixtures and its own tests added (its unit tables, where its
+# toolchain file names an emulator: EMULATOR), in the run's build folder,
+# the preset's own folder in the build build/, so that the preset and the
+# suite make one build (configuring by the preset alone leaves the tests
+# out again, and rebuilds nothing else); then
 # its package (PACKAGE), and the library it preloads (PRELOAD, the log
 # recorder) built by the same C compiler. The target is named after the
 # run; the tables against the build wait for it (tests/e2e).
@@ -454,9 +471,16 @@ function(run_cross_build run)
     PREFIX ${CMAKE_BINARY_DIR}/external/${run}
     BINARY_DIR ${${run}_BUILD}
     CONFIGURE_COMMAND ${CMAKE_COMMAND} -S ${PROJECT_SOURCE_DIR} -B ${${run}_BUILD} --preset ${run}
-                      -DCGIDEMO_BUILD_FIXTURES=ON
+                      -DCGIDEMO_BUILD_FIXTURES=ON -DBUILD_TESTING=ON -DCGIDEMO_RUN=${run}
     BUILD_ALWAYS ON
     INSTALL_COMMAND "")
+  # Its unit tables, run through its toolchain's emulator (tests/unit), are
+  # the run's tests too: listed from its build folder when ctest starts.
+  if(${run}_EMULATOR)
+    set(file ${CMAKE_CURRENT_BINARY_DIR}/${run}_unit_tables.cmake)
+    file(WRITE ${file} "include([==[${${run}_BUILD}/tests/unit/CTestTestfile.cmake]==] OPTIONAL)\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
+  endif()
   if(${run}_PACKAGE)
     ExternalProject_Add_Step(${run} package
       COMMAND ${CMAKE_CPACK_COMMAND} -G ${${run}_PACKAGE}

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "automation/counted_block.h"
+#include "automation/counted_string_make.h"
 #include "cgi_args.h"
 #include "console.h"
 #include "counted_result.h"
@@ -94,17 +95,31 @@ TEST(CountedString, HoldsUpTo32BitsOfBytes) {
 
 // A counted string's block on the heap, its count, bytes and NUL, sized in
 // size_t: every length fits where size_t has 64 bits; where it has 32
-// (armhf), the last five a count holds do not, and are refused.
+// (armhf), the last five a count holds do not, and are refused. The row
+// with this build's own SIZE_MAX is the one its allocations take.
 TEST(CountedString, BlockFitsSizeTOfEitherWidth) {
   struct Case {
     uint32_t length;
     uint64_t most;
     bool fits;
   };
-  for (const Case &c : {Case{UINT32_MAX, UINT64_MAX, true}, Case{UINT32_MAX, SIZE_MAX, true}, Case{0, UINT32_MAX, true},
+  constexpr bool k64BitSize = SIZE_MAX > UINT32_MAX;
+  for (const Case &c : {Case{UINT32_MAX, UINT64_MAX, true}, Case{UINT32_MAX, SIZE_MAX, k64BitSize}, Case{0, UINT32_MAX, true},
                         Case{UINT32_MAX - 5, UINT32_MAX, true}, Case{UINT32_MAX - 4, UINT32_MAX, false},
                         Case{UINT32_MAX, UINT32_MAX, false}}) {
     EXPECT_EQ(CountedBlockFits(c.length, c.most), c.fits) << c.length << " within " << c.most;
+  }
+}
+
+// Where size_t has 32 bits, a string whose block would wrap it is refused
+// before anything is allocated (a wrapped size would have given a block of a
+// few bytes for gigabytes of text); where it has 64, such strings are only
+// as large as memory allows, which this test does not try.
+TEST(CountedString, ALengthWhoseBlockWrapsSizeTIsRefused) {
+  if (SIZE_MAX > UINT32_MAX) GTEST_SKIP() << "a 64-bit size_t holds every length's block";
+  for (const uint32_t length : {UINT32_MAX - 4, UINT32_MAX - 1, UINT32_MAX}) {
+    EXPECT_EQ(CountedStringResize(nullptr, length), nullptr) << length;
+    EXPECT_EQ(CountedStringAlloc(nullptr, length), nullptr) << length;
   }
 }
 
