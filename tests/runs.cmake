@@ -37,9 +37,10 @@
 #   TEST_ENVIRONMENT  entries for the run's tests themselves (the runner's
 #                settings), not handed to the program
 #   CLOCK        how a test puts the run at a chosen moment: faketime (the
-#                program run here under faketime, its own process's clock)
-#                or guest (the launcher sets the guest machine's clock,
-#                which the run's tests share, so such tests run alone)
+#                program run here under faketime, its own process's clock),
+#                guest (the launcher sets the guest machine's clock, which
+#                the run's tests share, so such tests run alone) or none
+#                (it cannot: those tests skip, saying why)
 #   GUEST        the guest machine the run goes through (tests/guest,
 #                docs/guest.md), named by its Debian architecture, or
 #                nothing; run_through_guest() below fills LAUNCHER, TMPDIR,
@@ -177,25 +178,29 @@ endif()
 set(windows-x64_LOADER ${CGIDEMO_WINE64})
 set(windows-x86_LOADER ${CGIDEMO_WINE32})
 
-# Whether this kernel runs 32-bit programs: a 64-bit Linux built without
-# IA-32 emulation, or started with ia32_emulation=off, refuses Wine's 32-bit
-# loader with "Exec format error" (bash's exit code 126). Asked at each
-# configure. CGIDEMO_WINDOWS_X86_GUEST: AUTO (the guest where the kernel
-# cannot), ON (the guest even where it could) or OFF (no guest).
-set(CGIDEMO_WINDOWS_X86_GUEST AUTO CACHE STRING "Run the windows-x86 tests in a qemu guest: AUTO, ON or OFF")
+# The windows-x86 run goes through the amd64 guest: Wine's 32-bit loader
+# never starts under faketime (Debian 12's libfaketime:i386, whatever the
+# moment), so the rows that put the run at a chosen moment need the guest's
+# own clock, and many kernels run no 32-bit programs at all.
+# CGIDEMO_WINDOWS_X86_GUEST OFF runs it here instead, where this kernel runs
+# 32-bit programs, with those rows skipped (CLOCK none); where it does not
+# (a 64-bit Linux built without IA-32 emulation, or started with
+# ia32_emulation=off, refuses the loader with "Exec format error", bash's
+# exit code 126), the whole run is skipped.
+option(CGIDEMO_WINDOWS_X86_GUEST "Run the windows-x86 tests in the amd64 qemu guest" ON)
 if(windows-x86 IN_LIST CGIDEMO_RUNS)
-  execute_process(COMMAND bash -c "exec \"$0\" --version" ${windows-x86_LOADER}
-                  RESULT_VARIABLE code OUTPUT_VARIABLE said ERROR_VARIABLE said TIMEOUT 120)
-  set(cannot OFF)
-  if(code EQUAL 126 AND said MATCHES "Exec format error")
-    set(cannot ON)
-  endif()
-  if((cannot AND CGIDEMO_WINDOWS_X86_GUEST STREQUAL "AUTO") OR CGIDEMO_WINDOWS_X86_GUEST STREQUAL "ON")
+  if(CGIDEMO_WINDOWS_X86_GUEST)
     set(windows-x86_GUEST amd64)
-  elseif(cannot)
-    string(CONCAT windows-x86_SKIP "this kernel does not run 32-bit programs: starting Wine's loader "
-                  "${windows-x86_LOADER} gave \"Exec format error\" (Linux built without IA-32 emulation or "
-                  "started with ia32_emulation=off), and CGIDEMO_WINDOWS_X86_GUEST is OFF (docs/guest.md)")
+  else()
+    execute_process(COMMAND bash -c "exec \"$0\" --version" ${windows-x86_LOADER}
+                    RESULT_VARIABLE code OUTPUT_VARIABLE said ERROR_VARIABLE said TIMEOUT 120)
+    if(code EQUAL 126 AND said MATCHES "Exec format error")
+      string(CONCAT windows-x86_SKIP "this kernel does not run 32-bit programs: starting Wine's loader "
+                    "${windows-x86_LOADER} gave \"Exec format error\" (Linux built without IA-32 emulation or "
+                    "started with ia32_emulation=off), and CGIDEMO_WINDOWS_X86_GUEST is OFF (docs/guest.md)")
+    else()
+      set(windows-x86_CLOCK none)
+    endif()
   endif()
 endif()
 

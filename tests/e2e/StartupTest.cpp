@@ -11,6 +11,7 @@
 #include "ExpectedPage.h"
 #include "ProgramRun.h"
 #include "TableRow.h"
+#include "Target.h"
 
 namespace {
 
@@ -168,6 +169,8 @@ class Started : public testing::TestWithParam<StartedCase> {};
 
 TEST_P(Started, GivesTheHeadAndTheNoBodyExplanation) {
   const StartedCase &c = GetParam();
+  if (c.clock && test::CurrentTarget().clock == test::Clock::None)
+    GTEST_SKIP() << "this run cannot be put at a chosen moment (its CLOCK is none: tests/runs.cmake says why)";
   test::Request request;
   request.environment = c.environment;
   request.fixture = c.fixture;

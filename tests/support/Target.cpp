@@ -40,8 +40,10 @@ Target ReadTarget() {
   const std::string clock = Setting("CGIDEMO_CLOCK");
   if (clock == "guest")
     target.clock = Clock::Guest;
+  else if (clock == "none")
+    target.clock = Clock::None;
   else if (clock != "faketime")
-    throw std::runtime_error("CGIDEMO_CLOCK is faketime or guest, not '" + clock + "'");
+    throw std::runtime_error("CGIDEMO_CLOCK is faketime, guest or none, not '" + clock + "'");
   target.skip = Setting("CGIDEMO_SKIP");
   return target;
 }
@@ -54,6 +56,7 @@ Target ReadTarget() {
 ClockSetting ClockAt(Clock clock, std::int64_t seconds) {
   const std::string moment = std::to_string(seconds);
   if (clock == Clock::Guest) return {{}, {std::string("CGIDEMO_GUEST_CLOCK=").append(moment)}};
+  if (clock == Clock::None) throw std::runtime_error("this run cannot be put at a chosen moment (CLOCK none)");
   if (std::string(CGIDEMO_FAKETIME_PROGRAM).empty())
     throw std::runtime_error("faketime was not found at configure time");
   return {{CGIDEMO_FAKETIME_PROGRAM, "--exclude-monotonic", std::string("@").append(moment)}, {"NO_FAKE_STAT=1"}};

@@ -33,6 +33,9 @@ enum class Clock {
   // which the launcher sets from CGIDEMO_GUEST_CLOCK for that run; such
   // runs run alone (tests/e2e/CMakeLists.txt).
   Guest,
+  // none: the run cannot be put at a chosen moment (tests/runs.cmake says
+  // why); a test that asks for one skips.
+  None,
 };
 
 // What puts one run at seconds since 1970-01-01 00:00:00 UTC: the words in
