@@ -30,6 +30,7 @@ installed=$(cd "$prefix" && find . \( -type f -o -type l \) -printf '/%P\n' | so
   fail "cmake --install lays out other files than the README and docs/library.md list: $(diff <(echo "$listed") <(echo "$installed") | grep '^[<>]' | tr '\n' ' ')"
 pc=$(find "$prefix" -name quenmark.pc)
 [ -n "$pc" ] || die "cmake --install wrote no quenmark.pc"
+installed_library=$(dirname "$(dirname "$pc")")/cgidemo/libquenmark.so
 # Only the installed tree: no other .pc folder, and the sources copied away.
 export PKG_CONFIG_PATH= PKG_CONFIG_LIBDIR=$(dirname "$pc")
 pkg-config --exists quenmark || die "pkg-config does not find quenmark in $(dirname "$pc")"
@@ -48,14 +49,14 @@ done
 
 # The library's SONAME carries no version (docs/library.md), so the program
 # needs libquenmark.so by that name.
-soname=$(readelf -d "$prefix/lib/$multiarch/cgidemo/libquenmark.so" | sed -n 's/.*(SONAME).*\[\(.*\)\]$/\1/p')
+soname=$(readelf -d "$installed_library" | sed -n 's/.*(SONAME).*\[\(.*\)\]$/\1/p')
 [ "$soname" = libquenmark.so ] || fail "the installed library's SONAME is '$soname', not libquenmark.so"
 readelf -d "$work/outside_program" | grep -F '(NEEDED)' | grep -F '[libquenmark.so]' >/dev/null ||
   fail "the outside program does not need libquenmark.so: $(readelf -d "$work/outside_program" | grep -F '(NEEDED)')"
 
 # It finds the installed library by itself (the RUNPATH quenmark.pc gives).
 library=$(env -u LD_LIBRARY_PATH ldd "$work/outside_program" | awk '$1 == "libquenmark.so" { print $3 }')
-[ "$library" = "$(dirname "$(dirname "$pc")")/cgidemo/libquenmark.so" ] ||
+[ "$library" = "$installed_library" ] ||
   fail "the outside program loads libquenmark.so from '${library}', not the installed one"
 
 printf 'hello world' > "$work/input"
