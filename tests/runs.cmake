@@ -477,10 +477,14 @@ function(run_cross_build run)
     BUILD_ALWAYS ON
     INSTALL_COMMAND "")
   # Its unit tables, run through its toolchain's emulator (tests/unit), are
-  # the run's tests too: listed from its build folder when ctest starts.
+  # the run's tests too: listed from its build folder when ctest starts; a
+  # build that has not made them shows as a failing test, as
+  # gtest_discover_tests shows a program not built.
   if(${run}_EMULATOR)
     set(file ${CMAKE_CURRENT_BINARY_DIR}/${run}_unit_tables.cmake)
-    file(WRITE ${file} "include([==[${${run}_BUILD}/tests/unit/CTestTestfile.cmake]==] OPTIONAL)\n")
+    set(tables ${${run}_BUILD}/tests/unit/CTestTestfile.cmake)
+    file(WRITE ${file} "if(EXISTS [==[${tables}]==])\n  include([==[${tables}]==])\n"
+                       "else()\n  add_test(${run}.unit_tables_NOT_BUILT ${run}.unit_tables_NOT_BUILT)\nendif()\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
   endif()
   if(${run}_PACKAGE)
