@@ -1,5 +1,6 @@
-// The widths of the block-wise text loops, for tables that run each width's
-// loops directly (GoogleTest typed tests), and their names in the results.
+// The widths of the block-wise text loops this build has (those of x86
+// processors are not built for ARM), for tables that run each width's loops
+// directly (GoogleTest typed tests), and their names in the results.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,8 +9,13 @@
 #include <type_traits>
 
 #include "cpu/block_width.h"
+#include "cpu/widest_first.h"
 
-using BlockWidths = testing::Types<platform::ByteWidth, platform::Sse2Width, platform::Avx2Width>;
+using BlockWidths = std::conditional_t<
+    platform::kBuilt<platform::Avx2Width>,
+    testing::Types<platform::ByteWidth, platform::Sse2Width, platform::Avx2Width>,
+    std::conditional_t<platform::kBuilt<platform::Sse2Width>, testing::Types<platform::ByteWidth, platform::Sse2Width>,
+                       testing::Types<platform::ByteWidth>>>;
 
 struct BlockWidthName {
   template <class Width>

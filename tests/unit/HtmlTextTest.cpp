@@ -48,28 +48,24 @@ class HtmlLoops : public testing::Test {
 TYPED_TEST_SUITE(HtmlLoops, BlockWidths, BlockWidthName);
 
 TYPED_TEST(HtmlLoops, CountAndWriteAsThePlainVersion) {
-  if constexpr (!platform::kBuilt<TypeParam>) {
-    GTEST_SKIP() << "this build has no loops of this width";
-  } else {
-    if (!platform::Offered<TypeParam>()) GTEST_SKIP() << "the processor does not offer this width";
-    for (const std::string &value : EscapingInputs()) {
-      const std::string html = reference::EscapeHtml(value);
-      const char *const end = value.data() + value.size();
+  if (!platform::Offered<TypeParam>()) GTEST_SKIP() << "the processor does not offer this width";
+  for (const std::string &value : EscapingInputs()) {
+    const std::string html = reference::EscapeHtml(value);
+    const char *const end = value.data() + value.size();
 
-      const char *in = value.data();
-      std::size_t length = value.size() + CountHtmlLoop(TypeParam{}, in, end);
-      EXPECT_LE(static_cast<std::size_t>(end - in), TestFixture::kMostLeft) << "count, " << value.size() << " bytes";
-      length += CountHtmlLoop(platform::ByteWidth{}, in, end);
-      EXPECT_EQ(length, html.size()) << "count: " << testing::PrintToString(value);
+    const char *in = value.data();
+    std::size_t length = value.size() + CountHtmlLoop(TypeParam{}, in, end);
+    EXPECT_LE(static_cast<std::size_t>(end - in), TestFixture::kMostLeft) << "count, " << value.size() << " bytes";
+    length += CountHtmlLoop(platform::ByteWidth{}, in, end);
+    EXPECT_EQ(length, html.size()) << "count: " << testing::PrintToString(value);
 
-      std::string out(html.size() + kHtmlSlack, '\0');
-      in = value.data();
-      char *written = WriteHtmlLoop(TypeParam{}, out.data(), in, end);
-      EXPECT_LE(static_cast<std::size_t>(end - in), TestFixture::kMostLeft) << "write, " << value.size() << " bytes";
-      written = WriteHtmlLoop(platform::ByteWidth{}, written, in, end);
-      EXPECT_EQ(std::string_view(out.data(), static_cast<std::size_t>(written - out.data())), html)
-          << "write: " << testing::PrintToString(value);
-    }
+    std::string out(html.size() + kHtmlSlack, '\0');
+    in = value.data();
+    char *written = WriteHtmlLoop(TypeParam{}, out.data(), in, end);
+    EXPECT_LE(static_cast<std::size_t>(end - in), TestFixture::kMostLeft) << "write, " << value.size() << " bytes";
+    written = WriteHtmlLoop(platform::ByteWidth{}, written, in, end);
+    EXPECT_EQ(std::string_view(out.data(), static_cast<std::size_t>(written - out.data())), html)
+        << "write: " << testing::PrintToString(value);
   }
 }
 

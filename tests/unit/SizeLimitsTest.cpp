@@ -113,15 +113,16 @@ TEST(CountedString, BlockFitsSizeTOfEitherWidth) {
 
 // Where size_t has 32 bits, a string whose block would wrap it is refused
 // before anything is allocated (a wrapped size would have given a block of a
-// few bytes for gigabytes of text); where it has 64, such strings are only
-// as large as memory allows, which this test does not try.
+// few bytes for gigabytes of text). Where it has 64, such strings are only
+// as large as memory allows, which no test tries: the row is not built.
+#if SIZE_MAX <= UINT32_MAX
 TEST(CountedString, ALengthWhoseBlockWrapsSizeTIsRefused) {
-  if (SIZE_MAX > UINT32_MAX) GTEST_SKIP() << "a 64-bit size_t holds every length's block";
   for (const uint32_t length : {UINT32_MAX - 4, UINT32_MAX - 1, UINT32_MAX}) {
     EXPECT_EQ(CountedStringResize(nullptr, length), nullptr) << length;
     EXPECT_EQ(CountedStringAlloc(nullptr, length), nullptr) << length;
   }
 }
+#endif
 
 // A text one byte longer than a counted string holds is refused before any
 // of it is read: 4 GiB + 1 of address space, readable but never touched, so

@@ -71,21 +71,17 @@ class DecodeLoops : public testing::Test {
 TYPED_TEST_SUITE(DecodeLoops, BlockWidths, BlockWidthName);
 
 TYPED_TEST(DecodeLoops, DecodeAsThePlainVersion) {
-  if constexpr (!platform::kBuilt<TypeParam>) {
-    GTEST_SKIP() << "this build has no loop of this width";
-  } else {
-    if (!platform::Offered<TypeParam>()) GTEST_SKIP() << "the processor does not offer this width";
-    for (const std::string &text : DecodingInputs()) {
-      // Exactly the text's room: a longer result would be a write past it.
-      std::vector<char> out(text.size());
-      const char *in = text.data(), *const end = in + text.size();
-      char *written = quenmark::DecodeURLLoop(TypeParam{}, out.data(), in, end);
-      EXPECT_LE(static_cast<std::size_t>(end - in), TestFixture::kMostLeft) << text.size() << " bytes";
-      written = quenmark::DecodeURLLoop(platform::ByteWidth{}, written, in, end);
-      EXPECT_EQ(std::string_view(out.data(), static_cast<std::size_t>(written - out.data())),
-                reference::DecodeURL(text))
-          << testing::PrintToString(text);
-    }
+  if (!platform::Offered<TypeParam>()) GTEST_SKIP() << "the processor does not offer this width";
+  for (const std::string &text : DecodingInputs()) {
+    // Exactly the text's room: a longer result would be a write past it.
+    std::vector<char> out(text.size());
+    const char *in = text.data(), *const end = in + text.size();
+    char *written = quenmark::DecodeURLLoop(TypeParam{}, out.data(), in, end);
+    EXPECT_LE(static_cast<std::size_t>(end - in), TestFixture::kMostLeft) << text.size() << " bytes";
+    written = quenmark::DecodeURLLoop(platform::ByteWidth{}, written, in, end);
+    EXPECT_EQ(std::string_view(out.data(), static_cast<std::size_t>(written - out.data())),
+              reference::DecodeURL(text))
+        << testing::PrintToString(text);
   }
 }
 
