@@ -79,7 +79,7 @@ TEST_P(LargeOrOddInput, GivesTheWholePageAndNoLogEntry) {
   request.environment = c.environment;
   request.body = c.body();
   // Started by peak_memory, which reports the program's peak memory into a
-  // file where the test reads it (TMPDIR: also where a launcher runs it).
+  // file where the test reads it.
   std::string report = std::filesystem::path(testing::TempDir()) / "cgidemo-peak-XXXXXX";
   const int reportFile = mkstemp(report.data());
   ASSERT_NE(reportFile, -1);

@@ -2,6 +2,7 @@
 // and its two echoes.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 
 #include <optional>
@@ -143,34 +144,41 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- a body that arrives in pieces ----------------------------------------
 
+// The texts are made only in the test that runs the row: every start of the
+// tables (one a test) registers every row, under emulation too.
 struct PiecesCase : test::NamedRow {
-  std::string body;  // exactly CONTENT_LENGTH bytes
+  std::function<std::string()> body;  // exactly CONTENT_LENGTH bytes
   std::size_t piece;
-  std::string decoded, raw;
+  std::function<std::string()> decoded, raw;
 };
+
+std::function<std::string()> Text(std::string text) {
+  return [text] { return text; };
+}
 
 
 class BodyInPieces : public testing::TestWithParam<PiecesCase> {};
 
 TEST_P(BodyInPieces, IsReadWholeUpToItsLength) {
   const PiecesCase &c = GetParam();
+  const std::string body = c.body();
   test::Request request;
-  request.environment = {"CONTENT_LENGTH=" + std::to_string(c.body.size()), kRoadQuery};
-  request.body = c.body;
+  request.environment = {"CONTENT_LENGTH=" + std::to_string(body.size()), kRoadQuery};
+  request.body = body;
   request.bodyInPiecesOf = c.piece;
   const test::Response response = test::Run(request);
-  EXPECT_EQ(test::WithoutDate(response.page), Start() + LengthAndCommandLine(std::to_string(c.body.size())) +
-                                                  InputLines(c.decoded, c.raw) + RoadListing() +
+  EXPECT_EQ(test::WithoutDate(response.page), Start() + LengthAndCommandLine(std::to_string(body.size())) +
+                                                  InputLines(c.decoded(), c.raw()) + RoadListing() +
                                                   EnvironmentAndEnd(test::EffectiveEnvironment(request)));
   EXPECT_EQ(response.log, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BodyInPieces,
-    testing::Values(PiecesCase{"ThreePieces", kRoadBody, 5, "red apples", "red+apples"},
-                    PiecesCase{"ByteByByte", kRoadBody, 1, "red apples", "red+apples"},
-                    PiecesCase{"LargeInFourPieces", "v=" + std::string(200000, 'a'), 60000, std::string(200000, 'a'),
-                               std::string(200000, 'a')}),
+    testing::Values(PiecesCase{"ThreePieces", Text(kRoadBody), 5, Text("red apples"), Text("red+apples")},
+                    PiecesCase{"ByteByByte", Text(kRoadBody), 1, Text("red apples"), Text("red+apples")},
+                    PiecesCase{"LargeInFourPieces", [] { return "v=" + std::string(200000, 'a'); }, 60000,
+                               [] { return std::string(200000, 'a'); }, [] { return std::string(200000, 'a'); }}),
     test::RowName());
 
 // The "=" position is a 16-bit number of characters: from position 32767 on
@@ -182,7 +190,8 @@ INSTANTIATE_TEST_SUITE_P(
 // differ; the system's counts.
 struct FarEqualsCase : test::NamedRow {
   std::vector<std::string> locale;  // LC_ entries
-  std::string before;   // what precedes the "="
+  std::string unit;     // what precedes the "=": this text,
+  int times;            // this many times (made in the test that runs the row)
   bool whole;           // the whole body is the value (and one entry at line 60)
   bool wholeOnWindows;  // the same for the Windows build
 };
@@ -190,9 +199,16 @@ struct FarEqualsCase : test::NamedRow {
 
 class FarEqualsSign : public testing::TestWithParam<FarEqualsCase> {};
 
+std::string Repeated(const std::string &unit, int times) {
+  std::string text;
+  text.reserve(unit.size() * static_cast<std::size_t>(times));
+  for (int i = 0; i < times; ++i) text += unit;
+  return text;
+}
+
 TEST_P(FarEqualsSign, PastTheSixteenBitRangeKeepsTheWholeBody) {
   const FarEqualsCase &c = GetParam();
-  const std::string body = c.before + "=v";
+  const std::string body = Repeated(c.unit, c.times) + "=v";
   test::Request request;
   request.environment = {"CONTENT_LENGTH=" + std::to_string(body.size())};
   request.environment.insert(request.environment.end(), c.locale.begin(), c.locale.end());
@@ -205,36 +221,30 @@ TEST_P(FarEqualsSign, PastTheSixteenBitRangeKeepsTheWholeBody) {
   EXPECT_EQ(response.log, whole ? LogLine(TrapEntry(6, "Overflow", 60)) : "");
 }
 
-std::string Repeated(const std::string &unit, int times) {
-  std::string text;
-  for (int i = 0; i < times; ++i) text += unit;
-  return text;
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Cases, FarEqualsSign,
-    testing::Values(FarEqualsCase{"At32767", {}, std::string(32766, 'a'), true, true},
-                    FarEqualsCase{"At40000", {}, std::string(39999, 'a'), true, true},
+    testing::Values(FarEqualsCase{"At32767", {}, "a", 32766, true, true},
+                    FarEqualsCase{"At40000", {}, "a", 39999, true, true},
                     // Two-byte characters: in UTF-8 the "=" is character 20001
                     // of the body, in the C locale (and code page 1252) byte
                     // 40001.
-                    FarEqualsCase{"Utf8CountsCharacters", {"LC_ALL=C.UTF-8"}, Repeated("\xC3\xA9", 20000), false, true},
-                    FarEqualsCase{"CLocaleCountsBytes", {"LC_ALL=C"}, Repeated("\xC3\xA9", 20000), true, true},
+                    FarEqualsCase{"Utf8CountsCharacters", {"LC_ALL=C.UTF-8"}, "\xC3\xA9", 20000, false, true},
+                    FarEqualsCase{"CLocaleCountsBytes", {"LC_ALL=C"}, "\xC3\xA9", 20000, true, true},
                     // Each invalid byte counts as one character.
-                    FarEqualsCase{"InvalidBytesCountOneEach", {"LC_ALL=C.UTF-8"}, std::string(32766, '\xFF'), true,
+                    FarEqualsCase{"InvalidBytesCountOneEach", {"LC_ALL=C.UTF-8"}, "\xFF", 32766, true,
                                   true},
-                    FarEqualsCase{"InvalidBytesBelowTheLimit", {"LC_ALL=C.UTF-8"}, std::string(32765, '\xFF'), false,
+                    FarEqualsCase{"InvalidBytesBelowTheLimit", {"LC_ALL=C.UTF-8"}, "\xFF", 32765, false,
                                   false},
                     // Shift JIS: characters of two bytes each (on Linux the
                     // bytes are no UTF-8, so each counts as one).
                     FarEqualsCase{"DoubleByteCodePageCountsCharacters", {"LC_ALL=ja_JP.UTF-8"},
-                                  Repeated("\x82\xA0", 20000), true, false},
+                                  "\x82\xA0", 20000, true, false},
                     // The system's code page double-byte, the user's not, and
                     // the other way round.
                     FarEqualsCase{"SystemCodePageDoubleByte", {"LC_CTYPE=ja_JP.UTF-8", "LC_MESSAGES=en_US.UTF-8"},
-                                  Repeated("\x82\xA0", 20000), true, false},
+                                  "\x82\xA0", 20000, true, false},
                     FarEqualsCase{"UserCodePageDoubleByte", {"LC_CTYPE=C.UTF-8", "LC_MESSAGES=ja_JP.UTF-8"},
-                                  Repeated("\x82\xA0", 20000), true, true}),
+                                  "\x82\xA0", 20000, true, true}),
     test::RowName());
 
 TEST(CommandLine, IsTheArgumentsJoinedByBlanks) {

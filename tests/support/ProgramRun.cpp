@@ -146,8 +146,8 @@ Response Run(const Request &request) {
 
   const std::string valgrindReport = folder.File("valgrind");
   const ClockSetting clock = request.clock ? ClockAt(target.clock, *request.clock) : ClockSetting{};
-  std::vector<std::string> arguments = clock.command;
-  arguments.insert(arguments.end(), target.launcher.begin(), target.launcher.end());
+  std::vector<std::string> arguments = target.launcher;
+  arguments.insert(arguments.end(), clock.command.begin(), clock.command.end());
   arguments.insert(arguments.end(), request.startedBy.begin(), request.startedBy.end());
   if (UnderValgrind() && !target.platform->windows) {
     const std::vector<std::string> valgrind = ValgrindCommand();
@@ -201,7 +201,9 @@ std::string LogLine(const std::string &entry, EntryType type) {
 
 std::string WithoutDate(const std::string &page) {
   static const std::regex date(R"( - the date is \d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}<br>)");
-  return std::regex_replace(page, date, " - the date is DATE<br>");
+  // The first only: the page has one version line, at its start, and a
+  // search of the rest would take long on a page of hundreds of megabytes.
+  return std::regex_replace(page, date, " - the date is DATE<br>", std::regex_constants::format_first_only);
 }
 
 }  // namespace test
