@@ -7,7 +7,8 @@
 # the run, through run_tests() below.
 #
 # A row is the variables <run>_<COLUMN>, written as data below; the probes
-# after the rows fill what depends on this machine (LOADER, GUEST, SKIP).
+# after the rows fill what depends on this machine (LOADER, GUEST, SKIP) and
+# what follows from the others (OWN_TABLES, RUNNER).
 #   OPTION       the option that lists the run (a cache variable), or
 #                nothing: always listed
 #   PLATFORM     linux or windows: the kind of build (its file names, its
@@ -20,6 +21,16 @@
 #                names (CMAKE_CROSSCOMPILING_EMULATOR) as tests of the run;
 #                the C compiler and the emulator are read from that file,
 #                ARTEFACT_ARCH from that compiler (cmake/ArtefactArch.cmake)
+#   OWN_TABLES   (filled: a Linux CROSS run) the run's end-to-end and
+#                bad-input tables are its own build's, built for its machine
+#                (tests/CMakeLists.txt), and run there, starting the program
+#                themselves; every other run's are this build's, which start
+#                the program through the run's launcher and loader (the
+#                runner is a Linux program: a Windows run's stays here)
+#   RUNNER       (filled, OWN_TABLES) what the run's tables run through: its
+#                guest's launcher (tests/guest/tables_in_guest.sh, which lists
+#                them through the emulator), or nothing where this machine
+#                is of the run's processor
 #   PACKAGE      (CROSS) the package the cross build makes in its folder
 #                (a cpack generator: ZIP), or nothing
 #   SUITES       the suites that run against the build: e2e (the end-to-end
@@ -29,31 +40,29 @@
 #                and package (a cross build's Debian package: its files,
 #                lintian and hardening, tests/package)
 #   LOADER       the command the program starts under, or nothing
-#   PRELOAD      a library preloaded into the program (LD_PRELOAD), built
-#                for the build's machine: the log recorder, which notes each
-#                log entry's priority (tests/support/log_recorder.c)
 #   PREFIX       (windows) the Wine prefix the run's programs share
 #   ENVIRONMENT  the entries the run adds to the program's environment
 #   TEST_ENVIRONMENT  entries for the run's tests themselves (the runner's
 #                settings), not handed to the program
 #   CLOCK        how a test puts the run at a chosen moment: faketime (the
 #                program run here under faketime, its own process's clock),
-#                guest (the launcher sets the guest machine's clock, which
-#                the run's tests share, so such tests run alone) or none
-#                (it cannot: those tests skip, saying why)
+#                guest (clock_at, started in the guest in front of the
+#                program, sets the guest machine's clock, which the run's
+#                tests share, so such tests run alone) or none (it cannot:
+#                those tests skip, saying why)
 #   GUEST        the guest machine the run goes through (tests/guest,
 #                docs/guest.md), named by its Debian architecture, or
 #                nothing; run_through_guest() below fills LAUNCHER, TMPDIR,
 #                PREPARE, START, STOP, CLOCK and PREFIX from it
-#   LAUNCHER     a command put in front of the loader that runs it elsewhere
-#                (a guest machine), with the same environment, folder,
-#                standard streams and exit status; nothing to run it here.
-#                A test's own program that starts the program (a witness
-#                of escape attempts, a memory meter: Request::startedBy in
-#                tests/support/ProgramRun.h) runs behind it, so it is built
-#                with the run's fixtures, for the run's machine
-#   TMPDIR       (with a launcher) a folder seen at the same path where the
-#                launcher runs the loader: the end-to-end and bad-input
+#   LAUNCHER     a command that runs what follows it elsewhere (a guest
+#                machine), with the same environment, folder, standard
+#                streams and exit status; nothing to run it here. It runs
+#                the run's tables (OWN_TABLES), or else each start of the
+#                program, in front of the loader; then a test's own program
+#                that starts the program (clock_at, a Windows run's only
+#                such) runs behind it, built for the guest's machine
+#   TMPDIR       (with a launcher, not OWN_TABLES) a folder seen at the same
+#                path where the launcher runs the loader: the end-to-end
 #                tables make their temporary folders there (as their TMPDIR;
 #                not the program's or Wine's, which would put its server's
 #                socket there)
@@ -80,14 +89,12 @@ else()
   set(CGIDEMO_VALGRIND_TESTS ON)
 endif()
 set(tools ${PROJECT_SOURCE_DIR}/tests/windows)
-set(recorder tests/support/${CMAKE_SHARED_LIBRARY_PREFIX}log_recorder${CMAKE_SHARED_LIBRARY_SUFFIX})
 
 set(CGIDEMO_ALL_RUNS linux linux-arm64 linux-armhf valgrind windows-x64 windows-x86)
 
 set(linux_PLATFORM linux)
 set(linux_BUILD ${CMAKE_BINARY_DIR})
 set(linux_SUITES e2e bad_input)
-set(linux_PRELOAD ${CMAKE_BINARY_DIR}/${recorder})
 set(linux_CLOCK faketime)
 
 set(linux-arm64_OPTION CGIDEMO_ARM64_TESTS)
@@ -95,7 +102,6 @@ set(linux-arm64_PLATFORM linux)
 set(linux-arm64_BUILD ${CMAKE_BINARY_DIR}/linux-arm64)
 set(linux-arm64_CROSS ON)
 set(linux-arm64_SUITES e2e bad_input package)
-set(linux-arm64_PRELOAD ${CMAKE_BINARY_DIR}/linux-arm64/${recorder})
 set(linux-arm64_CLOCK faketime)
 set(linux-arm64_GUEST arm64)
 
@@ -104,7 +110,6 @@ set(linux-armhf_PLATFORM linux)
 set(linux-armhf_BUILD ${CMAKE_BINARY_DIR}/linux-armhf)
 set(linux-armhf_CROSS ON)
 set(linux-armhf_SUITES e2e bad_input package)
-set(linux-armhf_PRELOAD ${CMAKE_BINARY_DIR}/linux-armhf/${recorder})
 set(linux-armhf_CLOCK faketime)
 set(linux-armhf_GUEST arm64)
 
@@ -112,7 +117,6 @@ set(valgrind_OPTION CGIDEMO_VALGRIND_TESTS)
 set(valgrind_PLATFORM linux)
 set(valgrind_BUILD ${CMAKE_BINARY_DIR})
 set(valgrind_SUITES e2e)
-set(valgrind_PRELOAD ${CMAKE_BINARY_DIR}/${recorder})
 set(valgrind_TEST_ENVIRONMENT CGIDEMO_VALGRIND=1)
 set(valgrind_CLOCK faketime)
 
@@ -228,19 +232,31 @@ foreach(run ${CGIDEMO_RUNS})
       list(REMOVE_ITEM CGIDEMO_RUNS ${run})
       continue()
     endif()
-    # What runs its unit tables here, where the toolchain file names it.
+    # Its processor, our name for its compiler's target (cmake/Processor.cmake).
+    cgidemo_target(${run}_PROCESSOR triple ${CGIDEMO_${run}_C_COMPILER})
+    # The emulator the toolchain file names, which runs the unit tables here.
+    set(emulator)
     if(${run}_EMULATOR)
       list(GET ${run}_EMULATOR 0 emulator)
       find_program(CGIDEMO_${run}_EMULATOR ${emulator})
-      if(NOT CGIDEMO_${run}_EMULATOR)
-        missing_tool("The ${run} run's unit tables need ${emulator} (scripts/install-deps.sh installs it)")
-        set(${run}_EMULATOR)
-      endif()
     endif()
-    # Its processor, our name for its compiler's target (cmake/Processor.cmake).
-    cgidemo_target(${run}_PROCESSOR triple ${CGIDEMO_${run}_C_COMPILER})
-    if(${run}_PLATFORM STREQUAL "linux" AND ${run}_PROCESSOR STREQUAL host)
-      set(${run}_GUEST)
+    if(${run}_PLATFORM STREQUAL "linux")
+      # A Linux build's tables are its own, built with its unit tables and
+      # listed through that emulator.
+      if(NOT emulator OR NOT CGIDEMO_${run}_EMULATOR)
+        missing_tool("The ${run} run's tables are built for its machine and listed through the emulator \
+its toolchain file names (CMAKE_CROSSCOMPILING_EMULATOR): cmake/${run}.cmake names '${emulator}', \
+not found (scripts/install-deps.sh installs qemu-user)")
+        list(REMOVE_ITEM CGIDEMO_RUNS ${run})
+        continue()
+      endif()
+      set(${run}_OWN_TABLES ON)
+      if(${run}_PROCESSOR STREQUAL host)
+        set(${run}_GUEST)
+      endif()
+    elseif(emulator AND NOT CGIDEMO_${run}_EMULATOR)
+      missing_tool("The ${run} run's unit tables need ${emulator} (scripts/install-deps.sh installs it)")
+      set(${run}_EMULATOR)
     endif()
     # The artefacts' architecture, as the cross build works it out.
     cgidemo_artefact_arch(${run}_ARTEFACT_ARCH ${CGIDEMO_${run}_C_COMPILER})
@@ -306,6 +322,14 @@ foreach(run ${CGIDEMO_RUNS})
   if(${run}_SKIP)
     message(STATUS "The ${run} run's tests will be skipped: ${${run}_SKIP}")
   endif()
+  # What the run's own tables run through: in its guest, listed through its
+  # emulator; where the guest cannot run (SKIP), the emulator, in which they
+  # only say they are skipped; here, where this machine is of its processor.
+  if(${run}_OWN_TABLES AND ${run}_LAUNCHER)
+    set(${run}_RUNNER ${PROJECT_SOURCE_DIR}/tests/guest/tables_in_guest.sh ${${run}_LAUNCHER} ${${run}_EMULATOR} --)
+  elseif(${run}_OWN_TABLES AND ${run}_SKIP)
+    set(${run}_RUNNER ${${run}_EMULATOR})
+  endif()
 endforeach()
 if(CGIDEMO_GUESTS)
   list(REMOVE_DUPLICATES CGIDEMO_GUESTS)
@@ -314,8 +338,9 @@ endif()
 
 # run_environment(<run> <variable>): the environment a test of the run gets,
 # as a list: the row's columns as CGIDEMO_RUN, CGIDEMO_PLATFORM,
-# CGIDEMO_BUILD, CGIDEMO_LAUNCHER, CGIDEMO_LOADER, CGIDEMO_PRELOAD,
-# CGIDEMO_CLOCK and CGIDEMO_SKIP, the row's TEST_ENVIRONMENT, the entries the
+# CGIDEMO_BUILD, CGIDEMO_LAUNCHER (none for tables that run where the program
+# does: OWN_TABLES), CGIDEMO_LOADER, CGIDEMO_CLOCK and CGIDEMO_SKIP, the
+# row's TEST_ENVIRONMENT, the entries the
 # run adds to the program's environment themselves (WINEPREFIX from PREFIX
 # first, then ENVIRONMENT), and their names, in order, in CGIDEMO_ADDED.
 function(run_environment run variable)
@@ -330,13 +355,16 @@ function(run_environment run variable)
     list(APPEND names ${name})
   endforeach()
   list(JOIN names " " names)
+  set(launcher ${${run}_LAUNCHER})
+  if(${run}_OWN_TABLES)
+    set(launcher)
+  endif()
   set(${variable}
     CGIDEMO_RUN=${run}
     CGIDEMO_PLATFORM=${${run}_PLATFORM}
     CGIDEMO_BUILD=${${run}_BUILD}
-    CGIDEMO_LAUNCHER=${${run}_LAUNCHER}
+    CGIDEMO_LAUNCHER=${launcher}
     CGIDEMO_LOADER=${${run}_LOADER}
-    CGIDEMO_PRELOAD=${${run}_PRELOAD}
     CGIDEMO_CLOCK=${${run}_CLOCK}
     CGIDEMO_SKIP=${${run}_SKIP}
     ${${run}_TEST_ENVIRONMENT}
@@ -404,25 +432,41 @@ endfunction()
 # A GoogleTest program's tests as tests of the run, <run>.<test>, those the
 # GoogleTest filter leaves in: listed when ctest starts (DISCOVERY_MODE
 # PRE_TEST, which lets the loop over the runs in tests/CMakeLists.txt
-# register them) in the variable <list>, built after the run's cross build,
-# with their temporary folders where the run's launcher sees them too
-# (TMPDIR), and made part of the run by run_tests() with the given labels
-# and properties. A GTEST_SKIP shows as skipped (gtest_discover_tests gives
-# each test a SKIP_REGULAR_EXPRESSION for GoogleTest's "[  SKIPPED ]").
+# register them) in the variable <list>, and made part of the run by
+# run_tests() with the given labels and properties. A GTEST_SKIP shows as
+# skipped (gtest_discover_tests gives each test a SKIP_REGULAR_EXPRESSION
+# for GoogleTest's "[  SKIPPED ]").
+# For a run with its OWN_TABLES the program is the run's build's, in the
+# same folder there, run through the run's RUNNER (as its emulator: the
+# target <run>.<program> stands for it); else this build's, built after the
+# run's cross build, with its temporary folders where the run's launcher
+# sees them too (TMPDIR).
 function(run_gtest run program list)
   cmake_parse_arguments(G "" "FILTER" "LABELS;PROPERTIES" ${ARGN})
-  if(${run}_CROSS)
-    add_dependencies(${program} ${run})
-  endif()
+  get_target_property(folder ${program} BINARY_DIR)
   set(tmp)
-  if(${run}_TMPDIR)
-    set(tmp TMPDIR=${${run}_TMPDIR})
+  if(${run}_OWN_TABLES)
+    file(RELATIVE_PATH path ${CMAKE_BINARY_DIR} ${folder})
+    set(folder ${${run}_BUILD}/${path})
+    set(tables ${run}.${program})
+    if(NOT TARGET ${tables})
+      add_executable(${tables} IMPORTED)
+    endif()
+    set_target_properties(${tables} PROPERTIES IMPORTED_LOCATION ${folder}/${program}
+                                               CROSSCOMPILING_EMULATOR "${${run}_RUNNER}")
+    set(program ${tables})
+  else()
+    if(${run}_CROSS)
+      add_dependencies(${program} ${run})
+    endif()
+    if(${run}_TMPDIR)
+      set(tmp TMPDIR=${${run}_TMPDIR})
+    endif()
   endif()
   set(filter)
   if(G_FILTER)
     set(filter TEST_FILTER ${G_FILTER})
   endif()
-  get_target_property(folder ${program} BINARY_DIR)
   gtest_discover_tests(${program}
     TEST_PREFIX ${run}.
     ${filter}
@@ -455,14 +499,14 @@ endfunction()
 
 # run_cross_build(<run>): a CROSS run's build, configured by its configure
 # preset <run> (CMakePresets.json: the toolchain file cmake/<run>.cmake)
-# with its fixtures and its own tests added (its unit tables, where its
-# toolchain file names an emulator: EMULATOR), in the run's build folder,
-# the preset's own folder in the build build/, so that the preset and the
-# suite make one build (configuring by the preset alone leaves the tests
-# out again, and rebuilds nothing else); then
-# its package (PACKAGE), and the library it preloads (PRELOAD, the log
-# recorder) built by the same C compiler. The target is named after the
-# run; the tables against the build wait for it (tests/e2e).
+# with its fixtures and its own tests added (where its toolchain file names
+# an emulator, EMULATOR: its unit tables, and a Linux build's end-to-end and
+# bad-input tables, OWN_TABLES), in the run's build folder, the preset's
+# own folder in the build build/, so that the preset and the suite make one
+# build (configuring by the preset alone leaves the tests out again, and
+# rebuilds nothing else); then its package (PACKAGE). The target is named
+# after the run; this build's tables against the build wait for it
+# (run_gtest).
 include(ExternalProject)
 function(run_cross_build run)
   if(NOT ${run}_CROSS)
@@ -493,15 +537,5 @@ function(run_cross_build run)
       WORKING_DIRECTORY ${${run}_BUILD}
       DEPENDEES build
       ALWAYS ON)
-  endif()
-  if(${run}_PRELOAD)
-    set(source ${PROJECT_SOURCE_DIR}/tests/support/log_recorder.c)
-    get_filename_component(folder ${${run}_PRELOAD} DIRECTORY)
-    ExternalProject_Add_Step(${run} preload
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
-      COMMAND ${CGIDEMO_${run}_C_COMPILER} -std=gnu11 -O2 -Wall -Wextra -Werror -shared -fPIC
-              -o ${${run}_PRELOAD} ${source} -ldl
-      DEPENDEES configure
-      DEPENDS ${source})
   endif()
 endfunction()

@@ -57,7 +57,7 @@ case $action in
     # A free port on this machine for the agent's forwarded one.
     port=$("$here/../../scripts/free-port.py")
     shares=(-virtfs "local,path=$build,mount_tag=build,security_model=passthrough,id=build")
-    append="cgidemo.share=build:$build"
+    append="cgidemo.cache=$cache cgidemo.share=build:$build"
     case "$state/" in
       "$build/"*) ;;
       *) shares+=(-virtfs "local,path=$state,mount_tag=state,security_model=passthrough,id=state")
@@ -94,7 +94,7 @@ case $action in
     done
     echo "guest booted in $((SECONDS - started)) s (image $image, agent on 127.0.0.1:$port)"
     # The clock as here; no access times: a run at a clock past 2038
-    # (CGIDEMO_GUEST_CLOCK) would leave them on every file it reads, and a
+    # (clock_at) would leave them on every file it reads, and a
     # 32-bit program's stat() fails on those (EOVERFLOW), Wine's among them.
     run /bin/sh -c 'date -u -s "@$1" >/dev/null && for m in / /tmp /dev/shm /run; do mount -o remount,noatime $m; done' \
       sh "$(date +%s.%N)" </dev/null

@@ -3,8 +3,7 @@
  *
  * Every message is a frame: one byte of type, four of length (big-endian),
  * then the bytes. The client sends the command's words ('A'), environment
- * entries in order ('E'), working folder ('C'), optionally a clock to run it
- * at ('K', seconds since 1970 in decimal), which of its standard descriptors
+ * entries in order ('E'), working folder ('C'), which of its standard descriptors
  * are closed ('N', the digits 0, 1 or 2), files to open for writing at a
  * descriptor number ('F', "<number>:<path>", any number), then 'G'; then its standard input
  * ('I', any number) and its end ('i'). The agent answers with standard output
@@ -25,7 +24,6 @@
 #include <string.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include "guest_frames.h"
@@ -99,7 +97,7 @@ static void pump_input(int conn, int input, pid_t child) {
 }
 
 static void serve(int conn) {
-  char **argv = NULL, **envp = NULL, **files = NULL, *cwd = NULL, *clock_text = NULL, *closed = "";
+  char **argv = NULL, **envp = NULL, **files = NULL, *cwd = NULL, *closed = "";
   size_t argc = 0, envc = 0, filec = 0;
   int one = 1;
   setsockopt(conn, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
@@ -111,25 +109,11 @@ static void serve(int conn) {
     if (type == 'A') push(&argv, &argc, data);
     else if (type == 'E') push(&envp, &envc, data);
     else if (type == 'C') cwd = data;
-    else if (type == 'K') clock_text = data;
     else if (type == 'N') closed = data;
     else if (type == 'F') push(&files, &filec, data);
   }
   if (argc == 0) _exit(1);
   if (envp == NULL) push(&envp, &envc, NULL), envc = 0;
-
-  /* The clock, for this command only: set back afterwards to where it
-   * would be had it not been set. */
-  struct timespec real_before, steady_before;
-  if (clock_text != NULL) {
-    clock_gettime(CLOCK_REALTIME, &real_before);
-    clock_gettime(CLOCK_MONOTONIC, &steady_before);
-    struct timespec at = {.tv_sec = strtoll(clock_text, NULL, 10), .tv_nsec = 0};
-    if (clock_settime(CLOCK_REALTIME, &at) != 0) {
-      char message[] = "guest_agent: could not set the clock\n";
-      send_frame(conn, 'R', message, sizeof message - 1);
-    }
-  }
 
   int in[2], out[2], err[2];
   if (pipe(in) || pipe(out) || pipe(err)) _exit(1);
@@ -204,15 +188,6 @@ static void serve(int conn) {
   }
   int status = 0;
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  if (clock_text != NULL) {
-    struct timespec steady_now, back;
-    clock_gettime(CLOCK_MONOTONIC, &steady_now);
-    back.tv_sec = real_before.tv_sec + (steady_now.tv_sec - steady_before.tv_sec);
-    back.tv_nsec = real_before.tv_nsec + (steady_now.tv_nsec - steady_before.tv_nsec);
-    if (back.tv_nsec < 0) back.tv_nsec += 1000000000, --back.tv_sec;
-    if (back.tv_nsec >= 1000000000) back.tv_nsec -= 1000000000, ++back.tv_sec;
-    clock_settime(CLOCK_REALTIME, &back);
   }
   uint32_t code = WIFSIGNALED(status) ? 128 + (uint32_t)WTERMSIG(status) : (uint32_t)WEXITSTATUS(status);
   unsigned char word[4] = {code >> 24, code >> 16, code >> 8, code};

@@ -4,8 +4,7 @@
  * same working folder (the build folder is shared into the guest at its own
  * path), its standard input forwarded, its standard output and error kept
  * apart, and its exit status (128 + the signal for a command a signal ended).
- * An entry CGIDEMO_GUEST_CLOCK=<seconds since 1970> is taken out of the
- * environment and sets the guest's clock for this command only. A standard
+ * A standard
  * descriptor closed here is closed for the command too, and one beyond them
  * open for writing on a file is opened on that path there. The guest's
  * agent (guest_agent.c) listens on the port guest.sh wrote into the state
@@ -33,7 +32,6 @@
 #endif
 
 extern char **environ;
-static const char kClock[] = "CGIDEMO_GUEST_CLOCK=";
 
 static _Noreturn void fail(const char *message, const char *detail) {
   dprintf(2, "guest_run: %s%s%s\n", message, detail ? ": " : "", detail ? detail : "");
@@ -122,15 +120,10 @@ int main(int argc, char **argv) {
   fclose(port_file);
 
   for (int i = first; i < argc; ++i) add_frame('A', argv[i], strlen(argv[i]));
-  const char *clock = NULL;
-  for (char **e = environ; *e; ++e) {
-    if (strncmp(*e, kClock, sizeof kClock - 1) == 0) clock = *e + sizeof kClock - 1;
-    else add_frame('E', *e, strlen(*e));
-  }
+  for (char **e = environ; *e; ++e) add_frame('E', *e, strlen(*e));
   char *cwd = getcwd(NULL, 0);
   if (cwd == NULL) fail("no working folder", strerror(errno));
   add_frame('C', cwd, strlen(cwd));
-  if (clock) add_frame('K', clock, strlen(clock));
   if (closed_count) add_frame('N', closed, closed_count);
   /* A descriptor beyond the standard ones that is open on a file, in a
    * folder the guest sees at the same path (the build tree), is opened there

@@ -216,6 +216,7 @@ rm -rf "$root"/usr/share/doc "$root"/usr/share/man "$root"/usr/share/info
 # prefix and powers off, or runs the agent that runs the tests' commands
 # (see guest.sh). Its settings come on the kernel's command line:
 #   cgidemo.share=<tag>:<path>  a 9p share mounted at <path> (repeated)
+#   cgidemo.cache=<mode>        the shares' 9p cache mode (cache=), none unless given
 #   cgidemo.agent=<path> cgidemo.port=<port>  the agent and its port
 #   cgidemo.make_prefix=1       make the Wine prefix, then power off
 mkdir -p "$root/usr/local/sbin" "$root/var/lib/cgidemo"
@@ -236,18 +237,20 @@ ip link set lo up
 ip link set eth0 up
 ip addr add 10.0.2.15/24 dev eth0
 ip route add default via 10.0.2.2
-agent= port= make_prefix=
+agent= port= make_prefix= shares= cache=none
 for word in $(cat /proc/cmdline); do
   case $word in
-    cgidemo.share=*)
-      share=${word#cgidemo.share=}
-      mkdir -p "${share#*:}"
-      mount -t 9p -o trans=virtio,version=9p2000.L,msize=524288,access=client "${share%%:*}" "${share#*:}" ||
-        echo "cgidemo-init: could not mount ${share%%:*} at ${share#*:}" ;;
+    cgidemo.share=*) shares="$shares ${word#cgidemo.share=}" ;;
+    cgidemo.cache=*) cache=${word#cgidemo.cache=} ;;
     cgidemo.agent=*) agent=${word#cgidemo.agent=} ;;
     cgidemo.port=*) port=${word#cgidemo.port=} ;;
     cgidemo.make_prefix=1) make_prefix=1 ;;
   esac
+done
+for share in $shares; do
+  mkdir -p "${share#*:}"
+  mount -t 9p -o trans=virtio,version=9p2000.L,msize=524288,access=client,cache=$cache "${share%%:*}" "${share#*:}" ||
+    echo "cgidemo-init: could not mount ${share%%:*} at ${share#*:}"
 done
 poweroff() {
   sync

@@ -15,6 +15,13 @@
 #   cc        the C compiler that builds the guest's agent (static)
 #   wine      yes where the image holds a Wine prefix, made at its first
 #             boot (/var/lib/cgidemo/wine-prefix)
+#   cache     the guest's 9p cache of the shared build folder (v9fs's
+#             cache=): none where this machine and the guest hand each other
+#             files through it while the guest runs (a Windows run's
+#             tables, here, start each program there); loose where nothing
+#             here writes into it then (the Linux runs' tables run whole in
+#             the guest), so that a program started many times is read
+#             once (docs/guest.md)
 set -euo pipefail
 guest=${1:?usage: machine.sh <guest> [<column>]}
 host=$(dpkg --print-architecture)
@@ -29,6 +36,7 @@ case $guest in
     packages="wine32:i386"
     cc=x86_64-linux-gnu-gcc
     wine=yes
+    cache=none
     ;;
   arm64)
     # -cpu max: the branch-target (BTI) and pointer-authentication features
@@ -36,14 +44,17 @@ case $guest in
     # enforce for programs marked for them. Its kernel runs 32-bit ARM
     # programs too (AArch32 at EL0, Debian's CONFIG_COMPAT): the armhf C
     # library (unpacked, without its dependencies) lets the linux-armhf run
-    # go through it.
+    # go through it. pauth-impdef=on: pointers signed with qemu's own
+    # algorithm, which it computes far faster than the architecture's QARMA
+    # (docs/guest.md).
     qemu=qemu-system-aarch64
-    machine="-M virt -cpu max"
+    machine="-M virt -cpu max,pauth-impdef=on"
     console=ttyAMA0
     kernel=linux-image-arm64
     packages="libc6:armhf"
     cc=aarch64-linux-gnu-gcc
     wine=no
+    cache=loose
     ;;
   *) echo "machine.sh: no guest machine $guest (amd64 or arm64)" >&2; exit 2 ;;
 esac
@@ -52,7 +63,7 @@ foreign=no
 if [ $# -ge 2 ]; then
   eval "echo \"\${$2}\""
 else
-  for column in qemu machine console kernel packages foreign cc wine; do
+  for column in qemu machine console kernel packages foreign cc wine cache; do
     printf '%s=%q\n' "$column" "${!column}"
   done
 fi

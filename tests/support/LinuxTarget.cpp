@@ -56,6 +56,7 @@ const Platform kLinux = {
     .missingLibraryReason = "cannot open shared object file: No such file or directory",
     .notALibraryReason = "file too short",
     .reasonNamesFolder = true,
+    .logRecorder = CGIDEMO_LOG_RECORDER,
     .effectiveEnvironment = LinuxEffectiveEnvironment,
     .normalisedLog = LinuxNormalisedLog,
     .logTypes = LinuxLogTypes,

@@ -35,8 +35,8 @@ Target ReadTarget() {
     target.environment.push_back(name + "=" + Setting(name.c_str()));
   }
   // A library preloaded into the program for the runner (the log recorder).
-  if (const std::string preload = Setting("CGIDEMO_PRELOAD"); !preload.empty())
-    target.toolEnvironment.push_back("LD_PRELOAD=" + preload);
+  if (const std::string recorder = target.platform->logRecorder; !recorder.empty())
+    target.toolEnvironment.push_back("LD_PRELOAD=" + recorder);
   const std::string clock = Setting("CGIDEMO_CLOCK");
   if (clock == "guest")
     target.clock = Clock::Guest;
@@ -55,7 +55,7 @@ Target ReadTarget() {
 // files for newer than the prefix and update the prefix in the run.
 ClockSetting ClockAt(Clock clock, std::int64_t seconds) {
   const std::string moment = std::to_string(seconds);
-  if (clock == Clock::Guest) return {{}, {std::string("CGIDEMO_GUEST_CLOCK=").append(moment)}};
+  if (clock == Clock::Guest) return {{CGIDEMO_CLOCK_AT, moment}, {}};
   if (clock == Clock::None) throw std::runtime_error("this run cannot be put at a chosen moment (CLOCK none)");
   if (std::string(CGIDEMO_FAKETIME_PROGRAM).empty())
     throw std::runtime_error("faketime was not found at configure time");

@@ -29,9 +29,10 @@ enum class Clock {
   // faketime: faketime in front of the command, so the program's own process
   // reads the time (the program run here, directly or under a loader).
   Faked,
-  // guest: the clock of the guest machine a launcher runs the loader in,
-  // which the launcher sets from CGIDEMO_GUEST_CLOCK for that run; such
-  // runs run alone (tests/e2e/CMakeLists.txt).
+  // guest: the clock of the guest machine the program runs in, which
+  // clock_at (clock_at.c), started there in front of the program, sets for
+  // the program's run and sets back; such tests run alone
+  // (tests/e2e/CMakeLists.txt).
   Guest,
   // none: the run cannot be put at a chosen moment (tests/runs.cmake says
   // why); a test that asks for one skips.
@@ -39,7 +40,8 @@ enum class Clock {
 };
 
 // What puts one run at seconds since 1970-01-01 00:00:00 UTC: the words in
-// front of its command line and the entries added for its tools.
+// front of its command line (behind the launcher, where the run has one)
+// and the entries added for its tools.
 struct ClockSetting {
   std::vector<std::string> command;
   std::vector<std::string> environment;
@@ -63,6 +65,11 @@ struct Platform {
   const char *missingLibraryReason;
   const char *notALibraryReason;
   bool reasonNamesFolder;
+
+  // A library preloaded into the program that notes each log entry's
+  // priority (log_recorder.c, built with the runner for its machine), or
+  // empty.
+  const char *logRecorder;
 
   // The environment the program finds (see EffectiveEnvironment).
   std::vector<std::string> (*effectiveEnvironment)(const Target &target, const Request &request);
@@ -88,7 +95,7 @@ struct Target {
   std::vector<std::string> loader;
   // NAME=value entries the run adds to every request's environment.
   std::vector<std::string> environment;
-  // Entries for the runner's own tools (the log recorder, CGIDEMO_PRELOAD),
+  // Entries for the runner's own tools (the log recorder, Platform::logRecorder),
   // which take them out again before the program lists its environment.
   std::vector<std::string> toolEnvironment;
   // How a run is put at a chosen moment.

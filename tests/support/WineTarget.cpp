@@ -104,6 +104,7 @@ const Platform kWindows = {
     .missingLibraryReason = "Module not found.",
     .notALibraryReason = "Bad EXE format for quenmark.dll.",
     .reasonNamesFolder = false,
+    .logRecorder = "",
     .effectiveEnvironment = WineEffectiveEnvironment,
     .normalisedLog = WineNormalisedLog,
     .logTypes = WineLogTypes,
